@@ -46,16 +46,20 @@ COMMIT;
   A file made before this step marks an invoiced deal only by its header (cs_tax = 'Y'), set by
   any invoice, paper or electronic, tax or exempt, and knows no invoice a deal belongs to. Which
   kind covered which line cannot be told, so the rule is the careful one: every goods line of a
-  marked header is taken as covered by an invoice of its own kind, so that no line is invoiced a
-  second time; the clerk who knows better unticks 세금계산서 발급 on the deal, which frees the
-  carried-over lines. A 할인 was deducted by whichever run came first in its month: one whose
-  customer has a marked goods header of the same side in the 할인's month is taken as deducted.
+  marked header that an invoice can carry (I and O 과세, Z 영세, N 면세, and one stored without
+  a class, which counts as included; a line without VAT, E, goes on none) is taken as covered by
+  an invoice of its own kind, so that no line is invoiced a second time; the clerk who knows
+  better unticks 세금계산서 발급 on the deal and says which kind was never issued, which frees
+  the carried-over lines of that kind. A 할인 was deducted by whichever run came first in its
+  month: one whose customer has a marked goods header of the same side in the 할인's month is
+  taken as deducted.
 */
 INSERT INTO invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_method)
   SELECT m.ch_no, m.ch_dno,
          CASE TRIM(m.ch_vat) WHEN 'Z' THEN 'Z' WHEN 'N' THEN 'N' ELSE 'T' END, 'U'
   FROM maechul m JOIN maechul_sum h ON h.cs_no = m.ch_dno
-  WHERE h.cs_tax = 'Y' AND m.ch_gbcode_first IN ('A', 'B', 'C', 'D');
+  WHERE h.cs_tax = 'Y' AND m.ch_gbcode_first IN ('A', 'B', 'C', 'D')
+    AND COALESCE(TRIM(m.ch_vat), '') IN ('', 'I', 'O', 'Z', 'N');
 
 INSERT INTO invoice_cover (ic_hal_no, ic_dno, ic_kind, ic_method)
   SELECT d.cs_no, d.cs_no, 'T', 'U'

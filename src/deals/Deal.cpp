@@ -27,6 +27,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/deal/InvoiceCover.h"
 #include "common/deal/InvoiceMark.h"
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/deal/StatementPrinter.h"
@@ -714,6 +715,36 @@ bool TDeal_f::commonChecks() {
     return true;
 }
 
+// The kinds of the lines the file carried over as invoiced without an invoice that the clerk's
+// untick of 세금계산서 발급 sets free. A deal whose carried-over lines need one kind of invoice
+// is freed whole; of one that needs both, the clerk says which kind was never issued.
+QString TDeal_f::carriedOverToFree() {
+    const QString all = QStringLiteral("TZN");
+    if (deal.InputState != u"edt" || !deal.TaxCheckEdit || deal.tax || deal.MaSelectNO == 0)
+        return all;
+    QString kinds;
+    try {
+        kinds = deal::carriedOverKinds(*dbmdl_f, deal.MaSelectNO);
+    } catch (const std::exception&) {
+        // Not known: nothing is freed, and the save says which invoice keeps the mark.
+        return QString();
+    }
+    const bool taxed = kinds.contains(u'T') || kinds.contains(u'Z');
+    const bool exempt = kinds.contains(u'N');
+    if (!taxed || !exempt) return all;
+    QString free;
+    if (ui::confirm(QStringLiteral(
+            "이 거래는 업그레이드 전 데이터 파일에서 계산서 발행 표시만 넘어온 거래입니다.\n\n"
+            "과세·영세 품목의 세금계산서를 발행하지 않았습니까?\n예를 누르면 과세·영세 품목을 "
+            "세금계산서 발급 대상으로 되돌립니다.")))
+        free += QStringLiteral("TZ");
+    if (ui::confirm(QStringLiteral(
+            "면세 품목의 계산서를 발행하지 않았습니까?\n예를 누르면 면세 품목을 계산서 발급 "
+            "대상으로 되돌립니다.")))
+        free += u'N';
+    return free;
+}
+
 bool TDeal_f::SaveDeal() {
     deal.click = click;
     // A statement sets SelectNO to the header it printed; the estimate or order that a sale or
@@ -734,6 +765,7 @@ bool TDeal_f::SaveDeal() {
     deal.haMemo = edt_halmemo->text();
     deal.myung = chb_myung->isChecked();
     deal.tax = chb_tax->isChecked();
+    deal.freeCarried = carriedOverToFree();
     // A new deal emptied of every line writes nothing: its save is only the look-up of one in
     // doubt, and nothing is announced as stored when that one was not.
     const bool emptyNew = deal.InputState == u"ins" && deal.isEmpty();
@@ -741,6 +773,11 @@ bool TDeal_f::SaveDeal() {
     saveFailed_ = !r.ok;
     if (!r.ok && !r.message.isEmpty()) ui::error(r.message, r.details);
     if (!r.notice.isEmpty()) ui::information(r.notice);
+    if (r.ok) {
+        // The mark as stored: an invoice that still covers the deal keeps it.
+        chb_tax->setChecked(r.tax);
+        if (!r.coverNotice.isEmpty()) ui::information(r.coverNotice);
+    }
     // A save in doubt found stored under later typing: the form stays with the typing, and the
     // window behind shows what is stored.
     saved_ = saved_ || (r.ok && !(emptyNew && r.notice.isEmpty())) || r.earlierStored;

@@ -202,6 +202,7 @@ class TDeal_f : public QDialog,
     void contentChanged();
     bool commonChecks();
     bool SaveDeal();
+    QString carriedOverToFree();
     bool handOverSave();
     void invoiceHandOver(bool exempt, const std::function<void()>& open);
     void paperInvoice(bool exempt);

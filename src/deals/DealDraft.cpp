@@ -70,10 +70,15 @@ QString DealDraft::discountDetail() const {
 }
 
 bool DealDraft::sameEntry(const DealDraft& o) const {
+    auto sameLines = [](std::vector<GoodsLine> a, std::vector<GoodsLine> b) {
+        for (GoodsLine& l : a) l.id = 0;
+        for (GoodsLine& l : b) l.id = 0;
+        return a == b;
+    };
     return date == o.date && cu_no == o.cu_no && da_no == o.da_no && cucode == o.cucode &&
            cunick == o.cunick && dacode == o.dacode && daname == o.daname && maMemo == o.maMemo &&
            suMemo == o.suMemo && haMemo == o.haMemo && myung == o.myung && tax == o.tax &&
-           goods == o.goods && settlements == o.settlements && discounts == o.discounts;
+           sameLines(goods, o.goods) && settlements == o.settlements && discounts == o.discounts;
 }
 
 bool DealDraft::flagOnly() const {

@@ -3,6 +3,7 @@
 // up to three parts (goods lines, settlement rows, discount rows), with what is known of the
 // saved headers it came from. DealStore reads it from the file and writes it back.
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -72,12 +73,18 @@ struct DealDraft {
         QString stamp;
     };
     std::vector<LoadedHeader> loaded;
+    // The last save's new number of each loaded line it rewrote (old ch_no to new).
+    QHash<int, int> renumbered;
     QString OldDate, OldCucode, OldCunick, OldDacode, OldDaname;
     // A save of this draft whose commit reply was lost and that could not be looked up yet: what
     // the draft is once that save turns out stored.
     data::InDoubt<DealDraft> doubt;
     bool MaMemoEdit = false, SuMemoEdit = false, HaMemoEdit = false;
     bool InvoiceCheckEdit = false, TaxCheckEdit = false;
+    // Of the lines the file carried over as invoiced without an invoice, the kinds ('T' 과세, 'Z'
+    // 영세, 'N' 면세) an untick of 세금계산서 발급 sets free: those the clerk says were never
+    // issued.
+    QString freeCarried = QStringLiteral("TZN");
 
     money::Won supplyTotal() const;
     money::Won vatTotal() const;
@@ -94,7 +101,7 @@ struct DealDraft {
 
     bool isEmpty() const { return goods.empty() && settlements.empty() && discounts.empty(); }
     // The same entry as the clerk typed it: date, customer, employee, memos, marks and every line
-    // and row (not what is known of the saved headers).
+    // and row (not what is known of the saved headers, nor the numbers of the lines).
     bool sameEntry(const DealDraft& o) const;
     // An unchanged saved deal: only its memos and marks need writing.
     bool flagOnly() const;

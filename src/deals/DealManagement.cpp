@@ -547,10 +547,18 @@ void TDealManagement_f::ac_delExecute() {
         }
     what.customer = loaded_ ? loaded_->cu_name : edt_name->text();
     if (what.customer.trimmed().isEmpty()) what.customer = edt_nick->text();
+    if (no != 0) {
+        try {
+            what.invoices = deals::DealStore(dbmdl_f).coveringInvoices(no);
+        } catch (const std::exception& e) {
+            ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
+            return;
+        }
+    }
     if (!deals::mayDeleteDeal(no != 0, what)) return;
     const QScopedValueRollback<bool> own(ownAction_, true);
     try {
-        deals::DealStore(dbmdl_f).deleteHeader(no, detail.stampShown(no));
+        deals::DealStore(dbmdl_f).deleteHeader(no, detail.stampShown(no), what.invoices);
         // The deleted header is no choice any more: an edit or a statement must not name it.
         selection.clear();
         clearDetails();

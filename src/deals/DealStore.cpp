@@ -1,5 +1,6 @@
 #include "deals/DealStore.h"
 
+#include <QHash>
 #include <QStringList>
 #include <stdexcept>
 
@@ -114,6 +115,124 @@ data::LandedCheck landedCheck(const DealDraft& before, const DealDraft& w, bool 
             if (there(no)) return false;
         return true;
     };
+}
+
+// What the invoices covering a deal covered of it before an edit, as the file held it: the
+// deal's month and customer, each covered goods line and each covered 할인's total.
+struct CoveredBefore {
+    QString month;
+    int cu = 0;
+    QHash<int, GoodsLine> lines;
+    QHash<int, money::Won> discounts;
+};
+
+CoveredBefore coveredBefore(db::Transaction& tr, const std::vector<DealDraft::LoadedHeader>& old,
+                            const deal::CarriedCover& carried) {
+    CoveredBefore b;
+    if (!old.empty())
+        if (const auto h = db::firstRow(
+                tr, QStringLiteral("select cs_date, cs_cu_no from maechul_sum where cs_no = :no"),
+                {{QStringLiteral("no"), old.front().no}})) {
+            b.month = h->text("cs_date").trimmed().left(7);
+            b.cu = int(h->integer("cs_cu_no"));
+        }
+    for (const DealDraft::LoadedHeader& h : old)
+        for (const db::Row& r :
+             db::rows(tr,
+                      QStringLiteral("select ch_no, ch_pr_no, ch_pr_pummyung, ch_pr_gukuk, "
+                                     "ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum, "
+                                     "ch_vat from maechul where ch_dno = :dno"),
+                      {{QStringLiteral("dno"), h.no}})) {
+            GoodsLine l;
+            l.prno = int(r.integer("ch_pr_no"));
+            l.pummyung = r.text("ch_pr_pummyung").trimmed();
+            l.gukuk = r.text("ch_pr_gukuk").trimmed();
+            l.su = money::Decimal3::fromDouble(r.number("ch_salesu"));
+            l.dan = money::Decimal3::fromDouble(r.number("ch_saledan"));
+            l.gum = money::Won::fromDouble(r.number("ch_salegum"));
+            l.vat = money::Won::fromDouble(r.number("ch_salevat"));
+            l.sum = money::Won::fromDouble(r.number("ch_salesum"));
+            l.prvat = r.text("ch_vat").trimmed();
+            b.lines.insert(int(r.integer("ch_no")), l);
+        }
+    for (const deal::CarriedCover::Link& l : carried.discounts)
+        b.discounts.insert(
+            l.line, money::Won::fromDouble(
+                        db::scalar<double>(tr,
+                                           QStringLiteral("select coalesce(sum(su_won), 0) from "
+                                                          "sugum where su_dno = :no"),
+                                           {{QStringLiteral("no"), l.line}})
+                            .value_or(0)));
+    return b;
+}
+
+// Whether a line differs from what its invoice carried: what an invoice prints of it, its
+// amounts, or the kind of invoice its class needs.
+bool differs(const GoodsLine& was, const GoodsLine& now) {
+    const QString vat = now.prvat.isEmpty() ? QStringLiteral("I") : now.prvat;
+    return was.prno != now.prno || was.pummyung != ansiCut(now.pummyung, 40).trimmed() ||
+           was.gukuk != ansiCut(now.gukuk, 30).trimmed() || was.su != now.su ||
+           was.dan != now.dan || was.gum != now.gum || was.vat != now.vat || was.sum != now.sum ||
+           was.prvat != vat;
+}
+
+bool sameInvoice(const deal::CarriedCover::Link& a, const deal::CarriedCover::Link& b) {
+    return a.method == b.method && a.owner.texNo == b.owner.texNo &&
+           a.owner.bilNo == b.owner.bilNo && a.owner.bun1 == b.owner.bun1 &&
+           a.owner.bun2 == b.owner.bun2 && (a.kind == u'N') == (b.kind == u'N');
+}
+
+// The clerk's words after an edit of a deal invoices covered: each invoice whose goods changed
+// (a line of it changed or removed, the deal moved to another customer or month, its 할인
+// changed), with how to mend it; and the lines added, which wait for an invoice of their own.
+QString editNotice(db::Transaction& tr, const DealDraft& d, const CoveredBefore& b,
+                   const deal::CarriedCover& carried, int fresh) {
+    const bool moved = d.date.left(7) != b.month || d.cu_no != b.cu;
+    QHash<int, const GoodsLine*> byNumber;
+    for (const GoodsLine& l : d.goods) byNumber.insert(l.id, &l);
+    auto freed = [&](const deal::CarriedCover::Link& l) {
+        return l.method == u'U' && !d.tax && d.freeCarried.contains(l.kind);
+    };
+    QList<deal::CarriedCover::Link> off;
+    auto add = [&](const deal::CarriedCover::Link& l) {
+        for (const deal::CarriedCover::Link& o : off)
+            if (sameInvoice(o, l)) return;
+        off << l;
+    };
+    for (const deal::CarriedCover::Link& l : carried.goods) {
+        if (!deal::invoicedClass(l.vat) || freed(l)) continue;
+        const GoodsLine* now = byNumber.value(d.renumbered.value(l.line));
+        if (moved || !now || !b.lines.contains(l.line) || differs(b.lines.value(l.line), *now))
+            add(l);
+    }
+    for (const deal::CarriedCover::Link& l : carried.discounts) {
+        if (freed(l)) continue;
+        if (moved || d.HaSelectNO == 0 || d.discountTotal() != b.discounts.value(l.line)) add(l);
+    }
+    QStringList said;
+    if (!off.isEmpty()) {
+        QStringList each;
+        for (const deal::CarriedCover::Link& l : off)
+            each << deal::coverName(tr, l) + QStringLiteral(": ") + deal::coverMend(l);
+        said << QStringLiteral(
+                    "바뀐 거래가 다음 계산서에 실린 품목과 맞지 않습니다. 계산서에 실렸던 품목은 "
+                    "그 계산서에 그대로 남습니다.\n") +
+                    each.join(u'\n');
+    }
+    if (fresh > 0 && !carried.goods.isEmpty())
+        said << QStringLiteral(
+                    "새로 더한 품목 %1개는 아직 어느 계산서에도 실리지 않았습니다. 그 품목의 "
+                    "계산서를 따로 발행하십시오.")
+                    .arg(fresh);
+    return said.join(QStringLiteral("\n\n"));
+}
+
+// The clerk unticked 세금계산서 발급 on a deal an invoice still covers: the mark stays.
+QString markKeptNotice(db::Transaction& tr, int header) {
+    return QStringLiteral(
+               "이 거래의 품목이 실린 계산서가 있어 세금계산서 발급 표시를 지우지 않았습니다: "
+               "%1. 그 계산서를 삭제하면 표시도 지워집니다.")
+        .arg(deal::coveringInvoices(tr, header).join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -285,6 +404,7 @@ SaveResult DealStore::save(DealDraft& draft) {
         }
     }
     DealDraft w;
+    QString coverNotice;
     r.flagOnly = draft.flagOnly();
     const data::LostReplyLookUp lostReply(
         *dm_, [&] { return landedCheck(draft, w, r.flagOnly); },
@@ -294,11 +414,12 @@ SaveResult DealStore::save(DealDraft& draft) {
         // deal anew: an attempt never writes what an earlier, rolled-back one read.
         dm_->retryingWrite([&] {
             w = draft;
+            coverNotice.clear();
             lockAndCheck(w);
             if (r.flagOnly)
-                writeFlags(w);
+                writeFlags(w, coverNotice);
             else
-                writeAll(w);
+                writeAll(w, coverNotice);
             std::vector<int> numbers;
             for (int no : {w.MaSelectNO, w.SuSelectNO, w.HaSelectNO})
                 if (no != 0) numbers.push_back(no);
@@ -339,8 +460,16 @@ SaveResult DealStore::save(DealDraft& draft) {
         draft.SuSelectNO = w.SuSelectNO;
         draft.HaSelectNO = w.HaSelectNO;
         draft.maech = w.maech;
+        draft.tax = w.tax;
+        draft.renumbered = w.renumbered;
+        // The lines are those of the save, under their new numbers: the next save of the
+        // draft finds what covers them by these.
+        for (size_t i = 0; i < draft.goods.size() && i < w.goods.size(); ++i)
+            draft.goods[i].id = w.goods[i].id;
     }
     r.ok = true;
+    r.tax = w.tax;
+    r.coverNotice = coverNotice;
     r.MaSelectNO = w.MaSelectNO;
     r.SuSelectNO = w.SuSelectNO;
     r.HaSelectNO = w.HaSelectNO;
@@ -378,6 +507,8 @@ void DealStore::editStored(DealDraft& draft, const DealDraft& w) {
     draft.myung = typed.myung;
     draft.tax = typed.tax;
     draft.goods = std::move(typed.goods);
+    // The typed lines are the stored ones under the numbers the stored save gave them.
+    for (GoodsLine& l : draft.goods) l.id = w.renumbered.value(l.id);
     draft.settlements = std::move(typed.settlements);
     draft.discounts = std::move(typed.discounts);
     draft.ContentEditCheck = true;
@@ -439,7 +570,7 @@ void DealStore::lockAndCheck(const DealDraft& d) {
         data::claimAsLoaded(*dm_, deal::headerTables(), h.no, h.stamp);
 }
 
-void DealStore::writeFlags(const DealDraft& d) {
+void DealStore::writeFlags(DealDraft& d, QString& coverNotice) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     // The headers were checked under the customer's lock: an update that finds none means the
     // deal went meanwhile all the same.
@@ -455,9 +586,15 @@ void DealStore::writeFlags(const DealDraft& d) {
              {QStringLiteral("myungcheck"), d.myung ? QStringLiteral("Y") : QStringLiteral("N")},
              {QStringLiteral("taxcheck"), d.tax ? QStringLiteral("Y") : QStringLiteral("N")},
              {QStringLiteral("no"), d.MaSelectNO}}));
-    // Unticked by the clerk: lines the file carried over as invoiced without an invoice are
-    // offered again; those a stored invoice covers stay its own until it is deleted.
-    if (d.MaSelectNO != 0 && d.TaxCheckEdit && !d.tax) deal::freeCarriedOver(*dm_, d.MaSelectNO);
+    // Unticked by the clerk: lines the file carried over as invoiced without an invoice, of
+    // the kinds he says were never issued, are offered again; those a stored invoice covers
+    // stay its own until it is deleted, and so does the mark, which follows the tie.
+    if (d.MaSelectNO != 0 && d.TaxCheckEdit) {
+        const bool wanted = d.tax;
+        if (!wanted) deal::freeCarriedOver(*dm_, d.MaSelectNO, d.freeCarried);
+        d.tax = deal::markFromCover(*dm_, d.MaSelectNO, wanted);
+        if (d.tax && !wanted) coverNotice = markKeptNotice(tr, d.MaSelectNO);
+    }
     const QString memoSql =
         QStringLiteral("update maechul_sum set cs_memo = :memo where cs_no = :no");
     if (d.SuMemoEdit && d.SuSelectNO != 0)
@@ -470,14 +607,16 @@ void DealStore::writeFlags(const DealDraft& d) {
                              {QStringLiteral("no"), d.HaSelectNO}}));
 }
 
-void DealStore::writeAll(DealDraft& d) {
+void DealStore::writeAll(DealDraft& d, QString& coverNotice) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     deal::CarriedCover carried;
+    CoveredBefore before;
     if (d.InputState == u"edt") {
         // What invoices covered the deal's lines stays covered under the lines' new numbers.
         QList<int> old;
         for (const DealDraft::LoadedHeader& h : d.loaded) old << h.no;
         carried = deal::takeCover(*dm_, old);
+        if (!carried.empty()) before = coveredBefore(tr, d.loaded, carried);
         // The headers the deal was loaded from, checked under the customer's lock: each goes,
         // with its rows.
         for (const DealDraft::LoadedHeader& h : d.loaded)
@@ -487,7 +626,11 @@ void DealStore::writeAll(DealDraft& d) {
     }
     // A part without rows has no header after this save.
     d.MaSelectNO = d.SuSelectNO = d.HaSelectNO = 0;
-    if (d.isEmpty()) return;
+    d.renumbered.clear();
+    if (d.isEmpty()) {
+        if (!carried.empty()) coverNotice = editNotice(tr, d, before, carried, 0);
+        return;
+    }
 
     const int parts =
         int(!d.goods.empty()) + int(!d.settlements.empty()) + int(!d.discounts.empty());
@@ -498,6 +641,7 @@ void DealStore::writeAll(DealDraft& d) {
                             {QStringLiteral("cunick"), cunick}, {QStringLiteral("dacode"), dacode},
                             {QStringLiteral("daname"), daname}};
     bool first = true;
+    int fresh = 0;  // lines added, of a class an invoice carries
     // Inserts a header with the key as it stands; the first header of a deal of two or three
     // parts then gives the deal its new key.
     auto header = [&](bool goods, const QString& detail, money::Won total, const QString& kind,
@@ -563,8 +707,8 @@ void DealStore::writeAll(DealDraft& d) {
                 ":pr_pummyung, :pr_gukuk, :pr_danwi, :da_no, :salesu, :saledan, :salegum, "
                 ":salevat, "
                 ":salesum, :vat, :gbcode_first, :gbcode_last, :dno, :maech, :cucode, :cunick, "
-                ":dacode, :daname)"));
-        for (const GoodsLine& l : d.goods) {
+                ":dacode, :daname) returning ch_no"));
+        for (GoodsLine& l : d.goods) {
             bindCopies(q, d.MaSelectNO);
             q.bind(QStringLiteral("pr_no"), l.prno);
             q.bind(QStringLiteral("pr_code"), ansiCut(l.code, 20));
@@ -581,6 +725,12 @@ void DealStore::writeAll(DealDraft& d) {
             q.bind(QStringLiteral("gbcode_first"), d.mae_gerae);
             q.bind(QStringLiteral("gbcode_last"), QStringLiteral("1"));
             q.execSql();
+            // Each loaded line becomes the new line written for it: what covered the one covers
+            // the other. A line no invoice covered, or one added, is free.
+            const int no = int(q.fieldByName(QStringLiteral("ch_no")).asInt64());
+            if (l.id == 0 && deal::invoicedClass(l.prvat)) ++fresh;
+            if (l.id != 0 && !d.renumbered.contains(l.id)) d.renumbered.insert(l.id, no);
+            l.id = no;
         }
     }
     if (!d.settlements.empty()) {
@@ -625,7 +775,21 @@ void DealStore::writeAll(DealDraft& d) {
             q.execSql();
         }
     }
-    if (!carried.empty()) deal::putCover(*dm_, carried, d.MaSelectNO, d.HaSelectNO, d.tax);
+    if (!carried.empty()) {
+        deal::putCover(*dm_, carried, d.renumbered, d.MaSelectNO, d.HaSelectNO,
+                       d.tax ? QString() : d.freeCarried);
+        coverNotice = editNotice(tr, d, before, carried, fresh);
+        // The mark follows the tie: kept while an invoice covers a line; where none does any
+        // more, what the clerk ticked, and otherwise cleared with the last link.
+        const bool wanted = d.tax;
+        d.tax = deal::markFromCover(*dm_, d.MaSelectNO,
+                                    carried.goods.isEmpty() ? wanted : d.TaxCheckEdit && wanted);
+        if (d.tax && !wanted && d.TaxCheckEdit) {
+            const QString kept = markKeptNotice(tr, d.MaSelectNO);
+            coverNotice =
+                coverNotice.isEmpty() ? kept : kept + QStringLiteral("\n\n") + coverNotice;
+        }
+    }
     markSource(d);
 }
 
@@ -671,7 +835,12 @@ QString DealStore::stampNow(int cs_no) {
     return stampOf(*dm_->List_Transaction1, cs_no).value_or(QString());
 }
 
-DeleteOutcome DealStore::deleteHeader(int cs_no, const QString& stamp) {
+QStringList DealStore::coveringInvoices(int cs_no) {
+    return deal::coveringInvoices(*dm_->List_Transaction1, cs_no);
+}
+
+DeleteOutcome DealStore::deleteHeader(int cs_no, const QString& stamp,
+                                      const std::optional<QStringList>& shownInvoices) {
     Tdbmdl_f& dm = *dm_;
     DeleteOutcome out;
     if (cs_no <= 0) return out;
@@ -693,7 +862,17 @@ DeleteOutcome DealStore::deleteHeader(int cs_no, const QString& stamp) {
                                         "from maechul_sum where cs_no = :no"),
                          no);
         if (!header) return;
+        // The clerk agreed to delete a deal as the question named its invoices: one issued or
+        // deleted since is his to see first.
+        if (shownInvoices && deal::coveringInvoices(tr, cs_no) != *shownInvoices)
+            throw std::runtime_error(
+                QStringLiteral("묻는 사이에 이 거래의 계산서가 바뀌어 삭제하지 않았습니다. 다시 "
+                               "조회하여 삭제하십시오.")
+                    .toStdString());
         dealnotice::dealsChanged(dm);
+        // The invoices stand without these goods, as the clerk was told; their ties go with
+        // the deal.
+        db::exec(tr, QStringLiteral("delete from invoice_cover where ic_dno = :no"), no);
         const QString key = header->text("cs_maech").trimmed();
         qint64 members = 0;
         if (!key.isEmpty())

@@ -8,6 +8,7 @@
 // draft as it was.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct SaveResult {
     bool earlierStored = false;
     int MaSelectNO = 0, SuSelectNO = 0, HaSelectNO = 0;
     QString maech;
+    // Said after a save that is stored: the invoices whose goods the edit changed (a covered
+    // line changed or removed, the deal moved to another customer or month), which no longer
+    // match their goods, and how to mend each; the lines added since, which no invoice covers
+    // yet; a mark the clerk cleared that an invoice keeps.
+    QString coverNotice;
+    bool tax = false;  // the goods header's 세금계산서 mark as stored
 };
 
 struct DeleteOutcome {
@@ -82,7 +89,14 @@ class DealStore {
     // on the other header and on every line and row that carries it. One write transaction.
     // The header must stand as it was shown (stamp, from stampOf): one another user changed or
     // deleted since throws data::StaleDelete and nothing is deleted.
-    DeleteOutcome deleteHeader(int cs_no, const QString& stamp);
+    // The invoices that cover lines or the 할인 of the header, named as the delete question names
+    // them: given (shownInvoices), the delete is refused when they are no longer those (an
+    // invoice issued or deleted since the question), and nothing is deleted. The header's ties
+    // go with it.
+    DeleteOutcome deleteHeader(int cs_no, const QString& stamp,
+                               const std::optional<QStringList>& shownInvoices = std::nullopt);
+    // The invoices that cover lines or the 할인 of header cs_no, named for the clerk.
+    QStringList coveringInvoices(int cs_no);
     // The stamp of header cs_no as it stands; empty when it is gone.
     QString stampNow(int cs_no);
 
@@ -102,8 +116,8 @@ class DealStore {
     static void editStored(DealDraft& draft, const DealDraft& w);
     void lockAndCheck(const DealDraft& d);
     std::vector<DealDraft::LoadedHeader> stamps(const std::vector<int>& numbers);
-    void writeFlags(const DealDraft& d);
-    void writeAll(DealDraft& d);
+    void writeFlags(DealDraft& d, QString& coverNotice);
+    void writeAll(DealDraft& d, QString& coverNotice);
     void markSource(const DealDraft& d);
     Tdbmdl_f* dm_;
 };

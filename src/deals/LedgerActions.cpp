@@ -80,7 +80,13 @@ QString deleteQuestion(const DealToDelete& d) {
     what << (word.isEmpty() ? QStringLiteral("금액: ") : word + QStringLiteral(" 금액: ")) +
                 ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0).format(d.amount) +
                 QStringLiteral("원");
-    return what.join(u'\n') + QStringLiteral("\n\n정말 삭제 하시겠습니까?");
+    QString covered;
+    if (!d.invoices.isEmpty())
+        covered = QStringLiteral(
+                      "\n\n이 거래의 품목이 %1에 실려 있습니다. 거래를 삭제해도 그 계산서는 "
+                      "남으니, 삭제한 뒤 그 계산서를 삭제하거나 수정 계산서를 발행하십시오.")
+                      .arg(d.invoices.join(QStringLiteral(", ")));
+    return what.join(u'\n') + covered + QStringLiteral("\n\n정말 삭제 하시겠습니까?");
 }
 
 bool mayDeleteDeal(bool chosen, const DealToDelete& d) {

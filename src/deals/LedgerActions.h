@@ -6,6 +6,7 @@
 // columns and refresh.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -48,9 +49,10 @@ struct DealToDelete {
     QString date, customer;
     QChar kind;
     double amount = 0;
+    QStringList invoices;  // the invoices that cover its lines or its 할인, named
 };
-// The question before a delete: the deal by its date, customer, kind and amount, then
-// "정말 삭제 하시겠습니까?".
+// The question before a delete: the deal by its date, customer, kind and amount, the invoices
+// that cover it and what to do with them, then "정말 삭제 하시겠습니까?".
 QString deleteQuestion(const DealToDelete& d);
 // False, after telling the user, without the delete right, without a chosen header (the clerk
 // is told to choose one, as for 수정, and nothing is asked), or when the delete of the deal is

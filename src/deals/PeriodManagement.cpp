@@ -640,9 +640,18 @@ void TPeriodManagement_f::ac_delExecute() {
         what.amount = g.number(line, g.isNull(line, viIpchul) ? viSuji : viIpchul);
         what.customer = g.text(line, viNick);
     }
+    if (SelectNO != 0) {
+        try {
+            what.invoices = deals::DealStore(dbmdl_f).coveringInvoices(SelectNO);
+        } catch (const std::exception& e) {
+            ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
+            return;
+        }
+    }
     if (!deals::mayDeleteDeal(SelectNO != 0, what)) return;
     try {
-        deals::DealStore(dbmdl_f).deleteHeader(SelectNO, detail.stampShown(SelectNO));
+        deals::DealStore(dbmdl_f).deleteHeader(SelectNO, detail.stampShown(SelectNO),
+                                               what.invoices);
     } catch (const std::exception& e) {
         // The store rolled the delete back whole; the user learns that nothing was deleted.
         ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));

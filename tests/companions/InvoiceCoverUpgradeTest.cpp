@@ -1,7 +1,8 @@
 // The upgrade of a file made before invoices were tied to what they cover: its invoiced deals
-// (the header's mark, set by any invoice) keep every goods line covered by an invoice of the
-// line's own kind, so that none is offered again; a 할인 of a month in which the customer had a
-// marked deal of the same side is taken as deducted; nothing else is covered.
+// (the header's mark, set by any invoice) keep every goods line an invoice can carry covered by
+// an invoice of the line's own kind, so that none is offered again, and a line without VAT (E)
+// on none; a 할인 of a month in which the customer had a marked deal of the same side is taken
+// as deducted; nothing else is covered.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,10 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered)
                  "'Z', 'A', 1)",
                  "insert into maechul (ch_no, ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, "
                  "ch_gbcode_first, ch_dno) values (0, '2025-02-03', 1, '옛품목', 1000, 'A', 1)",
+                 // a line without VAT (E) goes on no invoice
+                 "insert into maechul (ch_no, ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, "
+                 "ch_vat, ch_gbcode_first, ch_dno) values (0, '2025-02-03', 1, '증빙품목', 500, "
+                 "'E', 'A', 1)",
                  // 2: a sale of the month never invoiced
                  "insert into maechul_sum (cs_no, cs_date, cs_cu_no, cs_salesum, "
                  "cs_gbcode_first, cs_tax) values (0, '2025-02-10', 1, 2200, 'A', 'N')",
@@ -87,6 +92,8 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered)
     const upgrade::RunResult r = upgrade::UpgradeRun(t, s).run();
     ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
     EXPECT_EQ(r.added, QStringList{QString::fromLatin1(kCoverStep)});
+    EXPECT_FALSE(r.message.contains(QStringLiteral("계산서 발행 표시가 없어")))
+        << "a file of this program kept its marks";
 
     EXPECT_EQ(rows("select m.ch_pr_pummyung, c.ic_kind, c.ic_method, c.ic_dno, "
                    "coalesce(c.ic_te_no, 0) + coalesce(c.ic_bi_no, 0) from invoice_cover c "

@@ -78,6 +78,12 @@ TEST_F(V70WindowTest, StartUpgradesOnceWithBothGaugesFullAndAnUpgradedFileIsTold
     EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Information);
     EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(upgrade::kCompletedText)))
         << recorder.last().toStdString();
+    // The older program kept no invoice mark: the clerk hears that every past deal is offered
+    // to the invoice runs again.
+    EXPECT_TRUE(recorder.last().contains(
+        QStringLiteral("계산서 발행 표시가 없어, 업그레이드 전의 거래는 모두 계산서를 발행하지 "
+                       "않은 거래로 옮겨졌습니다")))
+        << recorder.last().toStdString();
     EXPECT_EQ(w->Gauge2->value(), w->Gauge2->maximum());
     EXPECT_FALSE(w->BitBtn1->isEnabled());
     EXPECT_EQ(books(), QStringLiteral("1"));

@@ -21,6 +21,7 @@
 
 #include "LedgerFixture.h"
 #include "common/deal/DealContracts.h"
+#include "common/deal/InvoiceCover.h"
 #include "common/grid/GridLayout.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
@@ -378,6 +379,99 @@ TEST_F(LedgerWindowTest, ADeleteIsAskedOnlyAboutAChosenDealAndThenDone) {
               "정말 삭제 하시겠습니까?");
     EXPECT_EQ(scalar(count), "0");
     EXPECT_EQ(lineOf(w, sale), -1);
+}
+
+// A deal whose line a 계산서 covers (as F11 left it): the question names the invoice and
+// what to do with it; 아니오 leaves deal and tie; 예 deletes the deal and its tie, the invoice
+// stands. An invoice issued between the question and the delete refuses the delete.
+TEST_F(LedgerWindowTest, ADeleteOfAnInvoicedDealAsksFirstNamingTheInvoice) {
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C001");
+    int sale = 0;
+    onDeal = [&](const deal::DealRequest& r) {
+        sale = header(r.cu_no, "2011-01-05", "A", 3000);
+        goodsLine(sale, r.cu_no, QStringLiteral("볼펜"), 3, 1000);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_maechul->click();
+    ASSERT_NE(sale, 0);
+    const int bil = insertReturning(
+        "insert into bil (bi_date, bi_bun1, bi_bun2, bi_salesum) values ('2011-01-05', '1101', "
+        "'0007', 3000) returning bi_no",
+        {});
+    dbmdl_f->write([&] {
+        deal::CoverRequest r;
+        r.headers = {sale};
+        r.vatKinds = QStringLiteral("N");
+        deal::CoverWrite(*dbmdl_f, r).link(deal::CoverOwner::exempt(bil));
+    });
+    const QString ties = QStringLiteral("select count(*) from invoice_cover");
+    const QString deals =
+        QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(sale);
+
+    w.ChooseHeader(lineOf(w, sale));
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    w.ac_del->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+    EXPECT_EQ(recorder.messages[0].text,
+              "거래일자: 2011-01-05\n거래처: 매출처가\n매출 금액: 3,000원\n\n"
+              "이 거래의 품목이 계산서 1101-0007(2011-01-05)에 실려 있습니다. 거래를 "
+              "삭제해도 그 계산서는 남으니, 삭제한 뒤 그 계산서를 삭제하거나 수정 계산서를 "
+              "발행하십시오.\n\n정말 삭제 하시겠습니까?");
+    EXPECT_EQ(scalar(deals), "1");
+    EXPECT_EQ(scalar(ties), "1");
+
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::Yes};
+    w.ChooseHeader(lineOf(w, sale));
+    w.ac_del->click();
+    EXPECT_EQ(scalar(deals), "0");
+    EXPECT_EQ(scalar(ties), "0") << "the deleted deal's tie goes with it";
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from bil")), "1");
+
+    // Asked about a deal no invoice covers; another clerk's invoice lands before 예.
+    onDeal = [&](const deal::DealRequest& r) {
+        sale = header(r.cu_no, "2011-01-06", "A", 2000);
+        goodsLine(sale, r.cu_no, QStringLiteral("공책"), 2, 1000);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_maechul->click();
+    w.ChooseHeader(lineOf(w, sale));
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::Yes};
+    // The question is asked with no invoice named; the tie is written before the answer.
+    struct Tie : ui::Handler {
+        testsupport::MessageRecorder& inner;
+        std::function<void()> before;
+        explicit Tie(testsupport::MessageRecorder& r) : inner(r) {}
+        ui::Answer message(ui::MessageKind k, const QString& t, const QString& d) override {
+            if (k == ui::MessageKind::Confirmation && before) before();
+            return inner.message(k, t, d);
+        }
+        int modal(QDialog* dialog) override { return inner.modal(dialog); }
+    } tie(recorder);
+    tie.before = [&] {
+        dbmdl_f->write([&] {
+            deal::CoverRequest r;
+            r.headers = {sale};
+            r.vatKinds = QStringLiteral("N");
+            deal::CoverWrite(*dbmdl_f, r).link(deal::CoverOwner::exempt(bil));
+        });
+    };
+    {
+        ui::ScopedHandler h(&tie);
+        w.ac_del->click();
+    }
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_FALSE(recorder.messages[0].text.contains(QStringLiteral("계산서")));
+    EXPECT_EQ(recorder.messages[1].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(recorder.messages[1].text.contains(QStringLiteral("계산서가 바뀌어 삭제하지")))
+        << recorder.messages[1].text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(sale)),
+              "1");
 }
 
 TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFails) {

@@ -246,30 +246,58 @@ void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
     clearMarks(dm, headers);
 }
 
+bool invoicedClass(const QString& vat) {
+    // A line stored without a class counts as VAT included, as the deal form saves it.
+    const QString v = vat.trimmed();
+    return v.isEmpty() || v == u"I" || v == u"O" || v == u"Z" || v == u"N";
+}
+
+namespace {
+
+CarriedCover::Link linkOf(const db::Row& r) {
+    CarriedCover::Link l;
+    l.kind = QString(r.text("ic_kind").trimmed() + u'T').at(0);
+    l.owner.texNo = r.isNull("ic_te_no") ? 0 : int(r.integer("ic_te_no"));
+    l.owner.bilNo = r.isNull("ic_bi_no") ? 0 : int(r.integer("ic_bi_no"));
+    l.owner.bun1 = r.text("ic_bun1").trimmed();
+    l.owner.bun2 = r.text("ic_bun2").trimmed();
+    l.method = QString(r.text("ic_method").trimmed() + u'P').at(0);
+    return l;
+}
+
+const QString kLinkColumns = QStringLiteral(
+    "c.ic_ch_no, c.ic_hal_no, c.ic_kind, c.ic_te_no, c.ic_bi_no, c.ic_bun1, c.ic_bun2, "
+    "c.ic_method");
+
+// The kinds of `kinds` that are kinds of invoice, as SQL literals.
+QString kindLiterals(const QString& kinds) {
+    QString k;
+    for (const QChar c : kinds)
+        if (c == u'T' || c == u'Z' || c == u'N') k += c;
+    return literals(k);
+}
+
+}  // namespace
+
 CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
     CarriedCover carried;
     db::Transaction& tr = *dm.Work_Transaction1;
     const QList<int> headers = distinctSorted(oldHeaders);
-    QSet<QChar> kinds;
     inSlices(headers, [&](const QString& names, const db::Params& p) {
         for (const db::Row& r :
              db::rows(tr,
-                      QStringLiteral("select ic_ch_no, ic_kind, ic_te_no, ic_bi_no, ic_bun1, "
-                                     "ic_bun2, ic_method from invoice_cover where ic_dno in (%1) "
-                                     "order by ic_ch_no, ic_hal_no")
-                          .arg(names),
+                      QStringLiteral("select %1, m.ch_vat from invoice_cover c left join maechul "
+                                     "m on m.ch_no = c.ic_ch_no where c.ic_dno in (%2) order by "
+                                     "c.ic_ch_no, c.ic_hal_no")
+                          .arg(kLinkColumns, names),
                       p)) {
-            CarriedCover::Link l;
-            l.kind = QString(r.text("ic_kind").trimmed() + u'T').at(0);
-            l.owner.texNo = r.isNull("ic_te_no") ? 0 : int(r.integer("ic_te_no"));
-            l.owner.bilNo = r.isNull("ic_bi_no") ? 0 : int(r.integer("ic_bi_no"));
-            l.owner.bun1 = r.text("ic_bun1").trimmed();
-            l.owner.bun2 = r.text("ic_bun2").trimmed();
-            l.method = QString(r.text("ic_method").trimmed() + u'P').at(0);
+            CarriedCover::Link l = linkOf(r);
             if (r.isNull("ic_ch_no")) {
+                l.line = int(r.integer("ic_hal_no"));
                 carried.discounts << l;
-            } else if (!kinds.contains(l.kind)) {
-                kinds.insert(l.kind);
+            } else {
+                l.line = int(r.integer("ic_ch_no"));
+                l.vat = r.text("ch_vat").trimmed();
                 carried.goods << l;
             }
         }
@@ -279,25 +307,47 @@ CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
     return carried;
 }
 
-void putCover(Tdbmdl_f& dm, const CarriedCover& carried, int newGoods, int newDiscount,
-              bool keepCarriedOver) {
+void putCover(Tdbmdl_f& dm, const CarriedCover& carried, const QHash<int, int>& lines, int newGoods,
+              int newDiscount, const QString& freedKinds) {
     db::Transaction& tr = *dm.Work_Transaction1;
-    auto kept = [&](const CarriedCover::Link& l) { return keepCarriedOver || l.method != u'U'; };
+    auto kept = [&](const CarriedCover::Link& l) {
+        return l.method != u'U' || !freedKinds.contains(l.kind);
+    };
+    // The new lines of each invoice, kind and way, one statement for a few dozen of them.
+    struct Group {
+        CarriedCover::Link link;
+        QList<int> lines;
+    };
+    QList<Group> groups;
     if (newGoods)
         for (const CarriedCover::Link& l : carried.goods) {
-            if (!kept(l)) continue;
-            db::Params p = ownerParams(l.owner, l.method);
-            p << db::Param{QStringLiteral("kind"), QString(l.kind)}
-              << db::Param{QStringLiteral("dno"), newGoods};
+            const int now = lines.value(l.line);
+            if (now == 0 || !kept(l) || !invoicedClass(l.vat)) continue;
+            auto same = [&](const Group& g) {
+                const CoverOwner& a = g.link.owner;
+                return g.link.kind == l.kind && g.link.method == l.method &&
+                       a.texNo == l.owner.texNo && a.bilNo == l.owner.bilNo &&
+                       a.bun1 == l.owner.bun1 && a.bun2 == l.owner.bun2;
+            };
+            auto g = std::find_if(groups.begin(), groups.end(), same);
+            if (g == groups.end()) {
+                groups.append({l, {}});
+                g = groups.end() - 1;
+            }
+            g->lines << now;
+        }
+    for (const Group& g : groups)
+        inSlices(distinctSorted(g.lines), [&](const QString& names, db::Params p) {
+            p << ownerParams(g.link.owner, g.link.method)
+              << db::Param{QStringLiteral("kind"), QString(g.link.kind)};
             db::exec(tr,
                      QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
                                     "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
                                     "m.ch_no, m.ch_dno, :kind, :te, :bi, :bun1, :bun2, :method "
-                                    "from maechul m where m.ch_dno = :dno and "
-                                    "m.ch_gbcode_first in ('A', 'B', 'C', 'D') and %1 = :kind")
-                         .arg(kKindOfLine),
+                                    "from maechul m where m.ch_no in (%1)")
+                         .arg(names),
                      p);
-        }
+        });
     if (newDiscount && !carried.discounts.isEmpty() && kept(carried.discounts.front())) {
         const CarriedCover::Link& l = carried.discounts.front();
         db::Params p = ownerParams(l.owner, l.method);
@@ -312,11 +362,103 @@ void putCover(Tdbmdl_f& dm, const CarriedCover& carried, int newGoods, int newDi
     }
 }
 
-void freeCarriedOver(Tdbmdl_f& dm, int header) {
+void freeCarriedOver(Tdbmdl_f& dm, int header, const QString& kinds) {
     if (header == 0) return;
     db::exec(*dm.Work_Transaction1,
-             QStringLiteral("delete from invoice_cover where ic_dno = :no and ic_method = 'U'"),
+             QStringLiteral("delete from invoice_cover where ic_dno = :no and ic_method = 'U' "
+                            "and ic_kind in (%1)")
+                 .arg(kindLiterals(kinds)),
              {{QStringLiteral("no"), header}});
+}
+
+QString carriedOverKinds(Tdbmdl_f& dm, int header) {
+    QString kinds;
+    if (header == 0) return kinds;
+    for (const db::Row& r :
+         db::rows(*dm.List_Transaction1,
+                  QStringLiteral("select distinct ic_kind from invoice_cover where ic_dno = :no "
+                                 "and ic_method = 'U' and ic_ch_no is not null"),
+                  {{QStringLiteral("no"), header}}))
+        kinds += r.text("ic_kind").trimmed();
+    return kinds;
+}
+
+bool markFromCover(Tdbmdl_f& dm, int header, bool otherwise) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    if (header == 0) return otherwise;
+    const bool covered =
+        db::firstRow(tr,
+                     QStringLiteral("select first 1 1 from invoice_cover where ic_dno = :no and "
+                                    "ic_ch_no is not null"),
+                     {{QStringLiteral("no"), header}})
+            .has_value();
+    const bool mark = covered || otherwise;
+    db::exec(tr,
+             QStringLiteral("update maechul_sum set cs_tax = :tax where cs_no = :no and "
+                            "cs_tax is distinct from :tax"),
+             {{QStringLiteral("tax"), mark ? QStringLiteral("Y") : QStringLiteral("N")},
+              {QStringLiteral("no"), header}});
+    return mark;
+}
+
+void unmarkLeftFree(db::Transaction& tr, const QString& going, const db::Params& p) {
+    db::exec(tr,
+             QStringLiteral("update maechul_sum h set h.cs_tax = 'N' where h.cs_tax = 'Y' and "
+                            "exists (select 1 from invoice_cover c where c.ic_dno = h.cs_no and "
+                            "(%1)) and not exists (select 1 from invoice_cover c where c.ic_dno "
+                            "= h.cs_no and not (%1))")
+                 .arg(going),
+             p);
+}
+
+QString coverName(db::Transaction& tr, const CarriedCover::Link& l) {
+    const bool exempt = l.kind == u'N';
+    if (l.owner.texNo || l.owner.bilNo) {
+        const bool tax = l.owner.texNo != 0;
+        const auto r = db::firstRow(
+            tr,
+            tax ? QStringLiteral("select te_bun1 as b1, te_bun2 as b2, te_date as d from tex "
+                                 "where te_no = :no")
+                : QStringLiteral("select bi_bun1 as b1, bi_bun2 as b2, bi_date as d from bil "
+                                 "where bi_no = :no"),
+            {{QStringLiteral("no"), tax ? l.owner.texNo : l.owner.bilNo}});
+        const QString word = tax ? QStringLiteral("세금계산서") : QStringLiteral("계산서");
+        if (!r) return word;
+        return QStringLiteral("%1 %2-%3(%4)")
+            .arg(word, r->text("b1").trimmed(), r->text("b2").trimmed(), r->text("d").trimmed());
+    }
+    if (l.method == u'E')
+        return QStringLiteral("%1 %2-%3")
+            .arg(exempt ? QStringLiteral("전자계산서") : QStringLiteral("전자세금계산서"),
+                 l.owner.bun1, l.owner.bun2);
+    return exempt ? QStringLiteral("업그레이드 전에 발행 표시된 계산서(번호 모름)")
+                  : QStringLiteral("업그레이드 전에 발행 표시된 세금계산서(번호 모름)");
+}
+
+QString coverMend(const CarriedCover::Link& l) {
+    if (l.owner.texNo)
+        return QStringLiteral(
+            "세금계산서관리에서 삭제하고 다시 발행하거나 수정세금계산서를 발행하십시오.");
+    if (l.owner.bilNo)
+        return QStringLiteral("계산서관리에서 삭제하고 다시 발행하거나 수정계산서를 발행하십시오.");
+    if (l.method == u'E')
+        return l.kind == u'N' ? QStringLiteral("수정 전자계산서를 발행하십시오.")
+                              : QStringLiteral("수정 전자세금계산서를 발행하십시오.");
+    return QStringLiteral("발행한 계산서를 확인하고 수정 계산서를 발행하십시오.");
+}
+
+QStringList coveringInvoices(db::Transaction& tr, int header) {
+    QStringList names;
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral("select distinct %1 from invoice_cover c where c.ic_dno = :no")
+                      .arg(QStringLiteral("c.ic_kind, c.ic_te_no, c.ic_bi_no, c.ic_bun1, "
+                                          "c.ic_bun2, c.ic_method")),
+                  {{QStringLiteral("no"), header}})) {
+        const QString name = coverName(tr, linkOf(r));
+        if (!names.contains(name)) names << name;
+    }
+    return names;
 }
 
 }  // namespace deal

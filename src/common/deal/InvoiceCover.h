@@ -6,9 +6,13 @@
 // header's cs_tax mirrors the tie for the deal form and the ledgers: "Y" once an invoice covers
 // one of its lines, "N" again once the last invoice covering it is deleted.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
+
+#include "platform/db/Rows.h"
 
 class Tdbmdl_f;
 
@@ -85,6 +89,11 @@ bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request);
 // takes them, and clears the mark of the headers no invoice covers any more.
 void freeCover(Tdbmdl_f& dm, const CoverOwner& owner);
 
+// Whether a goods line of VAT class `vat` goes on an invoice at all: I and O on a 세금계산서
+// (과세), Z on a 세금계산서 (영세), N on a 계산서 (면세), and a line stored without a class, which
+// counts as included. A line without VAT (E) goes on none and is never tied.
+bool invoicedClass(const QString& vat);
+
 // What a deal's old headers were covered by, taken before a deal edit deletes them (a deal edit
 // writes its headers and lines anew, under new numbers), to be put on the new ones.
 struct CarriedCover {
@@ -92,22 +101,46 @@ struct CarriedCover {
         QChar kind;
         CoverOwner owner;
         QChar method;
+        int line = 0;  // the old goods line (ch_no), or the old 할인 header (cs_no)
+        QString vat;   // the old goods line's VAT class as it was tied
     };
-    QList<Link> goods;  // one per kind of invoice that covered lines of the old goods header
+    QList<Link> goods;  // one per covered goods line
     QList<Link> discounts;
     bool empty() const { return goods.isEmpty() && discounts.isEmpty(); }
 };
 // Inside a write of dm: reads and takes away the links of the old headers.
 CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders);
-// Inside a write of dm: the new goods lines of a kind some invoice covered are covered by it
-// again, and the new 할인 header by the invoice that deducted the old one. Lines of a kind no
-// invoice covered stay free; so do those the file carried over without an invoice when the clerk
-// unticked 세금계산서 발급 (keepCarriedOver false).
-void putCover(Tdbmdl_f& dm, const CarriedCover& carried, int newGoods, int newDiscount,
-              bool keepCarriedOver);
+// Inside a write of dm: each covered old line's link moves to the new line it became (`lines`:
+// old ch_no to new ch_no), whatever changed in it, so that nothing is invoiced twice; a line
+// removed takes its link with it, and a new line stays free for its own kind's run. The new 할인
+// header is deducted by the invoice that deducted the old one. Links of a line of no invoiced
+// class are dropped, and so are the links the file carried over without an invoice (method U)
+// of the kinds in `freedKinds` ('T', 'Z', 'N'), for a clerk who unticked 세금계산서 발급.
+void putCover(Tdbmdl_f& dm, const CarriedCover& carried, const QHash<int, int>& lines, int newGoods,
+              int newDiscount, const QString& freedKinds);
 
 // Inside a write of dm: frees the lines of a header that the file carried over without an
-// invoice (the upgrade's careful rule), for a clerk who unticks 세금계산서 발급 on the deal.
-void freeCarriedOver(Tdbmdl_f& dm, int header);
+// invoice (the upgrade's careful rule) of the kinds in `kinds` ('T', 'Z', 'N'), for a clerk who
+// unticks 세금계산서 발급 on the deal.
+void freeCarriedOver(Tdbmdl_f& dm, int header, const QString& kinds);
+// The kinds ('T', 'Z', 'N') of the links of a header that the file carried over without an
+// invoice, on the read transaction; empty where there are none.
+QString carriedOverKinds(Tdbmdl_f& dm, int header);
+
+// Inside a write of dm: the mark of a goods header follows its tie: "Y" while an invoice covers
+// one of its lines, else `otherwise`. Returns the mark written.
+bool markFromCover(Tdbmdl_f& dm, int header, bool otherwise);
+
+// Inside a write on tr, before the ties that `going` selects (an SQL condition on invoice_cover
+// aliased c, its parameters in p) are deleted: the headers those ties marked and that no other
+// tie keeps lose their mark.
+void unmarkLeftFree(db::Transaction& tr, const QString& going, const db::Params& p = {});
+
+// The invoice a link names, for the clerk ("세금계산서 2403-0001(2024-03-20)"), read on tr, and
+// what mends it once its goods changed.
+QString coverName(db::Transaction& tr, const CarriedCover::Link& l);
+QString coverMend(const CarriedCover::Link& l);
+// The invoices that cover lines or the 할인 of header `header`, named, each once, on tr.
+QStringList coveringInvoices(db::Transaction& tr, int header);
 
 }  // namespace deal

@@ -434,7 +434,8 @@ RunResult UpgradeRun::run() {
                       .arg(r.added.size())
                       .arg(r.added.join(u'\n'), r.keptAs)
                 : QString::fromUtf8(kCompletedText) +
-                      QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs);
+                      QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs) +
+                      QStringLiteral("\n\n") + QString::fromUtf8(kPastDealsOfferedText);
         if (!r.formerOwner.isEmpty())
             r.message += QStringLiteral("\n\n") + ownerChangedText(r.formerOwner);
         r.message += privilegesTakenLine(safe.removed);

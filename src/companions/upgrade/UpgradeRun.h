@@ -22,6 +22,12 @@ inline constexpr char kAlreadyUpgradedText[] =
     "이미 업그레이드가 완료 되어있습니다. [종료]버튼을 눌러 종료하십시오.";
 inline constexpr char kCompletedText[] =
     "업그레이드를 완료하였습니다. [종료]버튼을 눌러 종료하십시오.";
+// Said after an older file's upgrade: that program kept no mark of an invoice on a deal, so every
+// past deal comes over as never invoiced.
+inline constexpr char kPastDealsOfferedText[] =
+    "이전 프로그램의 데이터 파일에는 계산서 발행 표시가 없어, 업그레이드 전의 거래는 모두 "
+    "계산서를 발행하지 않은 거래로 옮겨졌습니다. 세금계산서·계산서 일괄발행과 거래 불러오기는 "
+    "그 거래도 발급 대상으로 보여 주니, 이미 발행한 기간의 계산서는 다시 발행하지 마십시오.";
 
 // What a run shows while it works: the upper gauge over the whole run, the lower one over the
 // step at hand, and the step's name.

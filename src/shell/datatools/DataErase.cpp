@@ -14,6 +14,7 @@
 #include "common/data/SideBySide.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
+#include "common/deal/InvoiceCover.h"
 #include "common/program/ProgramEnd.h"
 #include "common/stock/StockCosting.h"
 #include "common/window/DealsChanged.h"
@@ -70,9 +71,7 @@ const QList<InitGroup>& initGroups() {
          {{"delete from tex"},
           {"delete from texdetail"},
           {"delete from bil"},
-          {"delete from bildetail"},
-          // The paper invoices' ties go with them: their deals are offered again.
-          {"delete from invoice_cover where ic_te_no is not null or ic_bi_no is not null"}},
+          {"delete from bildetail"}},
          {{"GE_BIL", "bil"},
           {"GE_BILDETAIL", "bildetail"},
           {"GE_TEX", "tex"},
@@ -121,6 +120,14 @@ const QList<InitGroup>& initGroups() {
          {{"GE_BOOKS", "books"}}},
     };
     return groups;
+}
+
+// The one rule of both erases for the invoices they delete: their ties go with them, so that
+// their goods are offered again, and a deal no other invoice covers loses its mark with its last
+// tie, so that the ledgers say what the runs offer. `going` selects the ties (invoice_cover c).
+void eraseInvoiceTies(db::Transaction& tr, const QString& going, const db::Params& p = {}) {
+    deal::unmarkLeftFree(tr, going, p);
+    db::exec(tr, QStringLiteral("delete from invoice_cover c where %1").arg(going), p);
 }
 
 // A statement on the write transaction.
@@ -423,6 +430,10 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
                         if (s.keepsUser) q.bind(QStringLiteral("keep"), daNo);
                         q.execSql();
                     }
+                    if (g.checked == &InitGroups::tax)
+                        eraseInvoiceTies(*dm->Work_Transaction1,
+                                         QStringLiteral("c.ic_te_no is not null or c.ic_bi_no is "
+                                                        "not null"));
                 }
                 tick(step);
             }
@@ -553,6 +564,12 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             tick(step);
         }
         if (groups.tax) {
+            eraseInvoiceTies(*dm->Work_Transaction1,
+                             QStringLiteral("exists (select 1 from tex t where t.te_no = "
+                                            "c.ic_te_no and t.te_date <= :date) or exists "
+                                            "(select 1 from bil b where b.bi_no = c.ic_bi_no and "
+                                            "b.bi_date <= :date)"),
+                             {{QStringLiteral("date"), cutOff}});
             exec(run, QStringLiteral("delete from tex where te_date <= :date"), cutOff);
             tick(step);
             exec(run, QStringLiteral("delete from bil where bi_date <= :date"), cutOff);
