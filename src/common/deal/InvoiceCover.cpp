@@ -193,10 +193,21 @@ QString discountFree(const QString& alias) {
         .arg(alias);
 }
 
+QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
+    // A link is another's unless it names the invoice edited; -1 names no invoice, and a link
+    // without a paper invoice (electronic, carried over) never counts as the edited one's.
+    params << db::Param{QStringLiteral("own_te"), own.texNo ? own.texNo : -1}
+           << db::Param{QStringLiteral("own_bi"), own.bilNo ? own.bilNo : -1};
+    return QStringLiteral(
+               "not exists (select 1 from invoice_cover ic where ic.ic_ch_no = %1.ch_no and "
+               "coalesce(ic.ic_te_no, 0) <> :own_te and coalesce(ic.ic_bi_no, 0) <> :own_bi)")
+        .arg(alias);
+}
+
 QString AlreadyCovered::message() {
     return QStringLiteral(
         "이미 계산서가 발행된 거래입니다. 한 거래의 품목은 그 종류의 계산서 한 장에만 실립니다. "
-        "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하시오.");
+        "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하십시오.");
 }
 
 CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
@@ -244,6 +255,39 @@ void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
     });
     db::exec(tr, QStringLiteral("delete from invoice_cover where %1 = :no").arg(column), p);
     clearMarks(dm, headers);
+}
+
+void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const bool tax = owner.texNo != 0;
+    const int no = tax ? owner.texNo : owner.bilNo;
+    if (no == 0) return;
+    const QString column = tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
+    const db::Params p{{QStringLiteral("no"), no}};
+    QList<int> old;
+    for (const db::Row& r : db::rows(
+             tr,
+             QStringLiteral("select distinct ic_dno from invoice_cover where %1 = :no").arg(column),
+             p))
+        old << int(r.integer("ic_dno"));
+    // The headers it covered and those it is to cover, before the invoice, as every save takes
+    // them.
+    const QList<int> headers =
+        distinctSorted(old + find(tr, request).headers + request.headers + request.discounts);
+    inSlices(headers, [&](const QString& names, const db::Params& q) {
+        db::rows(tr,
+                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) order by cs_no "
+                                "with lock")
+                     .arg(names),
+                 q);
+    });
+    db::exec(tr, QStringLiteral("delete from invoice_cover where %1 = :no").arg(column), p);
+    // With its own links gone, whatever is covered is another invoice's.
+    const Found f = find(tr, request);
+    if (f.covered() > 0) throw AlreadyCovered();
+    markInvoiced(dm, f.headers + request.headers);
+    insertLinks(dm, owner, request.vatKinds, f.freeLines, f.freeDiscounts);
+    clearMarks(dm, old);
 }
 
 CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
