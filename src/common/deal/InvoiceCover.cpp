@@ -258,36 +258,30 @@ void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
 }
 
 void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
-    db::Transaction& tr = *dm.Work_Transaction1;
-    const bool tax = owner.texNo != 0;
-    const int no = tax ? owner.texNo : owner.bilNo;
+    const int no = owner.texNo ? owner.texNo : owner.bilNo;
     if (no == 0) return;
-    const QString column = tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
-    const db::Params p{{QStringLiteral("no"), no}};
-    QList<int> old;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral("select distinct ic_dno from invoice_cover where %1 = :no").arg(column),
-             p))
-        old << int(r.integer("ic_dno"));
-    // The headers it covered and those it is to cover, before the invoice, as every save takes
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const QString column = owner.texNo ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
+    // The headers it is to cover and those it covered, before the invoice, as every save takes
     // them.
     const QList<int> headers =
-        distinctSorted(old + find(tr, request).headers + request.headers + request.discounts);
-    inSlices(headers, [&](const QString& names, const db::Params& q) {
+        distinctSorted(find(tr, request).headers + request.headers + request.discounts);
+    inSlices(headers.isEmpty() ? QList<int>{0} : headers, [&](const QString& names, db::Params p) {
+        p << db::Param{QStringLiteral("own"), no};
         db::rows(tr,
-                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) order by cs_no "
-                                "with lock")
-                     .arg(names),
-                 q);
+                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) or cs_no in "
+                                "(select ic_dno from invoice_cover where %2 = :own) order by "
+                                "cs_no with lock")
+                     .arg(names, column),
+                 p);
     });
-    db::exec(tr, QStringLiteral("delete from invoice_cover where %1 = :no").arg(column), p);
-    // With its own links gone, whatever is covered is another invoice's.
+    // Its own links go, the marks of their headers following; whatever is covered then is
+    // another invoice's.
+    freeCover(dm, owner);
     const Found f = find(tr, request);
     if (f.covered() > 0) throw AlreadyCovered();
     markInvoiced(dm, f.headers + request.headers);
     insertLinks(dm, owner, request.vatKinds, f.freeLines, f.freeDiscounts);
-    clearMarks(dm, old);
 }
 
 CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
