@@ -83,17 +83,6 @@ const data::DocumentTables& tablesOf(InvoiceKind kind) {
 
 }  // namespace
 
-deal::CoverRequest InvoiceDraft::cover() const {
-    deal::CoverRequest c;
-    c.headers = deals;
-    c.vatKinds = !coverKinds.isEmpty()      ? coverKinds
-                 : kind == InvoiceKind::Tax ? QStringLiteral("IOZ")
-                                            : QStringLiteral("N");
-    c.lines = dealLines;
-    c.discounts = discounts;
-    return c;
-}
-
 void InvoiceDraft::setCover(const deal::CoverRequest& c) {
     deals = c.headers;
     coverKinds = c.vatKinds;
@@ -209,7 +198,13 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             head << db::Param{QStringLiteral("salegum"), header.supply.toDouble()}
                  << db::Param{QStringLiteral("salevat"), header.vat.toDouble()};
 
-        const deal::CoverRequest cover = draft.cover();
+        deal::CoverRequest cover;
+        cover.headers = draft.deals;
+        cover.vatKinds = !draft.coverKinds.isEmpty() ? draft.coverKinds
+                         : tax                       ? QStringLiteral("IOZ")
+                                                     : QStringLiteral("N");
+        cover.lines = draft.dealLines;
+        cover.discounts = draft.discounts;
 
         // How to find out whether a save whose commit reply was lost is stored: a new invoice by
         // its key, read back from its insert before the commit; an edit by the stamp it left.

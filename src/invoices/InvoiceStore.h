@@ -54,9 +54,7 @@ struct InvoiceDraft {
     QString coverKinds;
     QList<int> dealLines;
     QList<int> discounts;
-    // The same as one value, as the picker and the forms carry it; the VAT classes of a request
-    // that names none are the kind's.
-    deal::CoverRequest cover() const;
+    // The fields above from one value, as the picker and the forms carry it.
     void setCover(const deal::CoverRequest& c);
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
+#include <type_traits>
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceCover.h"
@@ -117,14 +118,16 @@ class PickedLinesCoverTest : public batchtest::BatchRunTest {
         invoice::setRequest(r);
         return std::make_unique<Form>();
     }
-    // The paper tax invoice of key opened for editing from 세금계산서관리.
-    std::unique_ptr<TTax_f> editForm(int key) {
+    // The paper invoice of key opened for editing from 세금계산서관리 or 계산서관리.
+    template <class Form = TTax_f>
+    std::unique_ptr<Form> editForm(int key) {
         invoice::InvoiceOpenRequest r;
-        r.frm = QStringLiteral("TaxManagement");
+        r.frm = std::is_same_v<Form, TTax_f> ? QStringLiteral("TaxManagement")
+                                             : QStringLiteral("TaxEManagement");
         r.click = QStringLiteral("grid");
         r.invoice_no = key;
         invoice::setRequest(r);
-        return std::make_unique<TTax_f>();
+        return std::make_unique<Form>();
     }
 
     // 거래 불러오기 from `button`: 조회, every line but those of `keep` unticked, `between`
@@ -290,6 +293,19 @@ TEST_F(PickedLinesCoverTest, AnEditTakesNoLineAnotherInvoiceCoversAndFreesWhatIt
     auto again = newForm<TTax_f>();
     EXPECT_EQ(pick(again->btn_mcfind, {}), QStringList{"간장"}) << "the dropped line is free";
     EXPECT_EQ(offered(BatchVat::Taxable, false), "가나상사|간장|2000/200/2200");
+
+    // The exempt form's edit alike: 생물고등어 dropped for 배추 is offered again.
+    auto exempt = newForm<TTaxE_f>();
+    pick(exempt->btn_mcfind, {"생물고등어"});
+    exempt->ac_ext->trigger();
+    const int bil = rows("select bi_no from bil").value(0).toInt();
+    ASSERT_GT(bil, 0) << recorder.last().toStdString();
+    auto exemptEdit = editForm<TTaxE_f>(bil);
+    EXPECT_EQ(pick(exemptEdit->btn_mcfind, {"배추"}), (QStringList{"생물고등어", "배추"}));
+    exemptEdit->ac_ext->trigger();
+    EXPECT_EQ(covers().filter(QStringLiteral(":B")), QStringList{"배추:B2000"})
+        << recorder.last().toStdString();
+    EXPECT_EQ(offered(BatchVat::Exempt, false), "가나상사|생물고등어|7000/0/7000");
 }
 
 }  // namespace
