@@ -133,7 +133,7 @@ void BM_OpenSmileTaxFormFromADealOf50Lines(benchmark::State& state) {
     for (auto _ : state) {
         invoice::setRequest(r);
         auto f = std::make_unique<TSmileedi_f>();
-        benchmark::DoNotOptimize(f->taxList.size());
+        benchmark::DoNotOptimize(f->cover.headers.size());
     }
     dbmdl_f = nullptr;
     dm.disconnectAll();
@@ -159,7 +159,7 @@ void issue(benchmark::State& state, bool commit) {
     const einvoice::ElectronicInvoice inv = invoiceOf4Lines();
     auto once = [&] {
         api.clear();
-        if (issue.hiworks(api, inv, deals, {"d", "u", "k", "p"}).result !=
+        if (issue.hiworks(api, inv, deal::CoverRequest{deals}, {"d", "u", "k", "p"}).result !=
             einvoice::IssueOutcome::Result::Issued)
             state.SkipWithError("the invoice was not issued");
     };

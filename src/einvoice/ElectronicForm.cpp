@@ -375,7 +375,7 @@ void TElectronicInvoice_f::saveVatMode(int index) {
 void TElectronicInvoice_f::ClearRecipientAndItems() {
     cu_no = 0;
     // The deals of the lines go with them: an invoice must not mark deals it does not cover.
-    taxList.clear();
+    cover = {};
     for (QLineEdit* e :
          {edt_Rconumber, edt_Rsconumber, ced_Rconame, edt_Rceo, edt_Raddress, edt_Rcondition,
           edt_Ritem, edt_Rpename1, edt_Rtel1, edt_Remail1, edt_Rpename2, edt_Rtel2, edt_Remail2})
@@ -408,7 +408,7 @@ void TElectronicInvoice_f::openProductSearch(int line) {
 
 void TElectronicInvoice_f::applyCustomer(const CustomerPick& pick) {
     // Another customer's invoice covers none of the deals carried in for the one before.
-    if (pick.cu_no != cu_no) taxList.clear();
+    if (pick.cu_no != cu_no) cover = {};
     cu_no = pick.cu_no;
     edt_Rconumber->setText(pick.saupDashed);
     edt_Rsconumber->setText(pick.cu_subcode);
@@ -487,10 +487,7 @@ void TElectronicInvoice_f::applyInvoiceLines(const invoices::InvoiceLinePick& pi
     } else {
         ced_handgum->setValue(pick.supply);
     }
-    QList<int> deals = pick.deals;
-    std::sort(deals.begin(), deals.end());
-    deals.erase(std::unique(deals.begin(), deals.end()), deals.end());
-    taxList = deals;
+    cover = pick.cover;
 }
 
 void TElectronicInvoice_f::btn_mcfindClick() {
@@ -614,7 +611,7 @@ bool TElectronicInvoice_f::send() {
     IssueOutcome out;
     if (v_.service == Service::SmileEdi) {
         const TProgramState& st = programState();
-        out = issue.smileEdi(einvoice::smileEdi(), inv, taxList,
+        out = issue.smileEdi(einvoice::smileEdi(), inv, cover,
                              {st.e_channel, st.e_compnum, st.e_userid, st.e_passwd});
     } else {
         if (!UserInfo_Check(dbmdl_f,
@@ -623,7 +620,7 @@ bool TElectronicInvoice_f::send() {
         auto setting = [](const char* c) {
             return text::toAnsi(settingOrEmpty(QString::fromLatin1(c)).trimmed());
         };
-        out = issue.hiworks(einvoice::hiworksBill(), inv, taxList,
+        out = issue.hiworks(einvoice::hiworksBill(), inv, cover,
                             {setting("hiworks_domain"), setting("hiworks_id"),
                              setting("hiworks_no"), programState().Hiworks_Partner_no});
     }

@@ -66,7 +66,8 @@ class TElectronicInvoice_f : public QDialog,
     bool isTax() const { return !v_.exempt; }
 
     int cu_no = 0;
-    QList<int> taxList;  // sorted, each once
+    // What the invoice covers: the deal handed over, or exactly the lines the picker carried in.
+    deal::CoverRequest cover;
 
     // The form's operations.
     void CalcLine(int n);

@@ -79,7 +79,7 @@ void TElectronicInvoice_f::openFromRequest() {
         return;
     }
     setTrade(r.goodsKind == u"B" || r.goodsKind == u"C" ? 1 : 0, false);
-    if (r.cs_no > 0) taxList = {r.cs_no};
+    if (r.cs_no > 0) cover.headers = {r.cs_no};
     const QDate d = dte_date->date().value_or(QDate());
     const GatheredLines g =
         gatherLines(r.lines, v_.exempt, deal, twoDigits(d.month()), twoDigits(d.day()));

@@ -111,18 +111,16 @@ void ElectronicIssue::giveBack(const Claimed& c) {
 
 namespace {
 
-deal::CoverRequest coverOf(const QList<int>& taxList, bool exempt) {
-    deal::CoverRequest r;
-    r.headers = taxList;
-    r.vatKinds = exempt ? QStringLiteral("N") : QStringLiteral("IOZ");
+deal::CoverRequest coverOf(deal::CoverRequest r, bool exempt) {
+    if (r.vatKinds.isEmpty()) r.vatKinds = exempt ? QStringLiteral("N") : QStringLiteral("IOZ");
     return r;
 }
 
 }  // namespace
 
-bool ElectronicIssue::coveredAlready(const QList<int>& taxList, bool exempt) {
+bool ElectronicIssue::coveredAlready(const deal::CoverRequest& cover, bool exempt) {
     try {
-        if (!deal::anyCovered(dm_, coverOf(taxList, exempt))) return false;
+        if (!deal::anyCovered(dm_, coverOf(cover, exempt))) return false;
         ui::information(deal::AlreadyCovered::message());
     } catch (const std::exception& e) {
         ui::error(db::userText(QStringLiteral("발급 여부를 확인하지 못해 발급하지 않았습니다."), e),
@@ -131,14 +129,14 @@ bool ElectronicIssue::coveredAlready(const QList<int>& taxList, bool exempt) {
     return true;
 }
 
-bool ElectronicIssue::markDeals(const QList<int>& taxList, const ElectronicInvoice& inv,
+bool ElectronicIssue::markDeals(const deal::CoverRequest& cover, const ElectronicInvoice& inv,
                                 const Claimed& c, const QString& successText) {
     try {
         // The invoice stands at the service: lines another clerk's invoice took meanwhile are
         // left to it rather than the whole tie refused.
         dm_.retryingWrite([&] {
-            deal::CoverWrite cover(dm_, coverOf(taxList, inv.exempt), true);
-            cover.link(deal::CoverOwner::electronic(c.volume, c.number));
+            deal::CoverWrite write(dm_, coverOf(cover, inv.exempt), true);
+            write.link(deal::CoverOwner::electronic(c.volume, c.number));
         });
     } catch (const std::exception& e) {
         ui::error(successText + QStringLiteral("\n\n그러나 이 계산서가 다루는 거래에 발행 표시를 "
@@ -151,9 +149,10 @@ bool ElectronicIssue::markDeals(const QList<int>& taxList, const ElectronicInvoi
 }
 
 IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInvoice& given,
-                                       const QList<int>& taxList, const SmileEdiIssuer& issuer) {
+                                       const deal::CoverRequest& cover,
+                                       const SmileEdiIssuer& issuer) {
     IssueOutcome out;
-    if (coveredAlready(taxList, given.exempt)) return out;
+    if (coveredAlready(cover, given.exempt)) return out;
     ElectronicInvoice inv = given;
     const QString compnum = text::fromAnsi(issuer.compnum);
     const QString userid = text::fromAnsi(issuer.userid);
@@ -220,7 +219,7 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
             success += u'\n' + InvoiceNumbering::takenMessage(
                                    given.bun1.trimmed() + u'-' + given.bun2.trimmed(),
                                    claimed->volume + u'-' + claimed->number);
-        out.marksRecorded = markDeals(taxList, inv, *claimed, success);
+        out.marksRecorded = markDeals(cover, inv, *claimed, success);
         if (out.marksRecorded) ui::information(success);
         return out;
     }
@@ -231,9 +230,10 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
 }
 
 IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoice& given,
-                                      const QList<int>& taxList, const HiworksAccount& account) {
+                                      const deal::CoverRequest& cover,
+                                      const HiworksAccount& account) {
     IssueOutcome out;
-    if (coveredAlready(taxList, given.exempt)) return out;
+    if (coveredAlready(cover, given.exempt)) return out;
     ElectronicInvoice inv = given;
     if (pause) pause(300);
     QByteArray doc;
@@ -267,7 +267,7 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
         success += u'\n' + InvoiceNumbering::takenMessage(
                                given.bun1.trimmed() + u'-' + given.bun2.trimmed(),
                                claimed->volume + u'-' + claimed->number);
-    out.marksRecorded = markDeals(taxList, inv, *claimed, success);
+    out.marksRecorded = markDeals(cover, inv, *claimed, success);
     // The success itself is the notice form's (shown by the issue form); a changed number is
     // told here.
     if (out.marksRecorded && claimed->number != given.bun2.trimmed()) ui::information(success);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/deal/InvoiceCover.h"
 #include "einvoice/ElectronicInvoice.h"
 
 class Tdbmdl_f;
@@ -54,10 +55,11 @@ class ElectronicIssue {
     std::function<void(int ms)> pause;
     static std::function<void(int ms)>& defaultPause();
 
+    // `cover`: what the invoice covers (its VAT classes the invoice's kind's where it names none).
     IssueOutcome smileEdi(SmileEdiAgent& agent, const ElectronicInvoice& inv,
-                          const QList<int>& taxList, const SmileEdiIssuer& issuer);
+                          const deal::CoverRequest& cover, const SmileEdiIssuer& issuer);
     IssueOutcome hiworks(HiworksBillApi& api, const ElectronicInvoice& inv,
-                         const QList<int>& taxList, const HiworksAccount& account);
+                         const deal::CoverRequest& cover, const HiworksAccount& account);
 
     // The issue number as typed, when it is one of 0001..9999.
     static bool validNumber(const QString& number);
@@ -78,10 +80,10 @@ class ElectronicIssue {
         const std::function<Document(const ElectronicInvoice&)>& write);
     void giveBack(const Claimed& c);
     // Whether an invoice covers the deals' lines of the invoice's kind already; the user is told.
-    bool coveredAlready(const QList<int>& taxList, bool exempt);
+    bool coveredAlready(const deal::CoverRequest& cover, bool exempt);
     // Ties the invoice to the deals' lines of its kind and marks the deals; false (the user
     // told) when the write failed.
-    bool markDeals(const QList<int>& taxList, const ElectronicInvoice& inv, const Claimed& c,
+    bool markDeals(const deal::CoverRequest& cover, const ElectronicInvoice& inv, const Claimed& c,
                    const QString& successText);
 
     Tdbmdl_f& dm_;

@@ -8,38 +8,42 @@
 namespace invoices {
 
 QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClass vatClass,
-                                        const QString& start, const QString& end) const {
+                                        const QString& start, const QString& end,
+                                        const deal::CoverOwner& own) const {
     if (customer <= 0) return {};
     const QString vat = vatClass == PickVatClass::Taxable ? QStringLiteral("ch_vat in ('I', 'O')")
                         : vatClass == PickVatClass::ZeroRated ? QStringLiteral("ch_vat = 'Z'")
                                                               : QStringLiteral("ch_vat = 'N'");
     const QString side = purchase ? QStringLiteral("ch_gbcode_first in ('B', 'C')")
                                   : QStringLiteral("ch_gbcode_first in ('A', 'D')");
+    db::Params params{{QStringLiteral("startdate"), start},
+                      {QStringLiteral("enddate"), end},
+                      {QStringLiteral("cu_no"), customer}};
+    // A line another invoice covers is on that invoice: offered again, it would be on two.
+    const QString free = deal::lineFreeBut(QStringLiteral("m"), own, params);
     const db::Rows rows = db::rows(
         *dm_.List_Transaction1,
-        QStringLiteral("select ch_date, ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_salesu, "
-                       "ch_saledan, ch_salegum, ch_salevat, ch_salesum, ch_dno from maechul "
-                       "where ch_date between :startdate and :enddate and ch_cu_no = :cu_no "
-                       "and %1 and %2 order by ch_date, ch_no")
-            .arg(vat, side),
-        {{QStringLiteral("startdate"), start},
-         {QStringLiteral("enddate"), end},
-         {QStringLiteral("cu_no"), customer}});
+        QStringLiteral("select ch_no, ch_date, ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, "
+                       "ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum, ch_dno from "
+                       "maechul m where ch_date between :startdate and :enddate and ch_cu_no = "
+                       ":cu_no and %1 and %2 and %3 order by ch_date, ch_no")
+            .arg(vat, side, free),
+        params);
     QList<DealPickRow> out;
     out.reserve(rows.size());
     for (const db::Row& r : rows) {
-        DealPickRow p;
-        p.date = r.text("ch_date");
-        p.code = r.text("ch_pr_code");
-        p.product = r.text("ch_pr_pummyung");
-        p.gukuk = r.text("ch_pr_gukuk");
-        p.su = r.number("ch_salesu");
-        p.dan = r.number("ch_saledan");
-        p.supply = r.number("ch_salegum");
-        p.vat = r.number("ch_salevat");
-        p.total = r.number("ch_salesum");
-        p.deal = int(r.integer("ch_dno"));
-        out << p;
+        out << DealPickRow{true,
+                           r.text("ch_date"),
+                           r.text("ch_pr_code"),
+                           r.text("ch_pr_pummyung"),
+                           r.text("ch_pr_gukuk"),
+                           r.number("ch_salesu"),
+                           r.number("ch_saledan"),
+                           r.number("ch_salegum"),
+                           r.number("ch_salevat"),
+                           r.number("ch_salesum"),
+                           int(r.integer("ch_dno")),
+                           int(r.integer("ch_no"))};
     }
     return out;
 }
@@ -74,15 +78,17 @@ std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& r
         t.vat = tax ? money::Won::fromDouble(r.vat) : money::Won();
         t.total = money::Won::fromDouble(r.total);
         taken << t;
-        pick.deals << r.deal;
+        pick.cover.headers << r.deal;
+        pick.cover.lines << r.line;
     }
     if (taken.isEmpty()) {
         if (error)
             *error = QStringLiteral("넘겨갈 데이터가 없습니다. 다시 조회 후 작업을 진행하시오.");
         return std::nullopt;
     }
-    std::sort(pick.deals.begin(), pick.deals.end());
-    pick.deals.erase(std::unique(pick.deals.begin(), pick.deals.end()), pick.deals.end());
+    QList<int>& deals = pick.cover.headers;
+    std::sort(deals.begin(), deals.end());
+    deals.erase(std::unique(deals.begin(), deals.end()), deals.end());
 
     const DealPickTotals sums = totals(rows);
     pick.supply = tax ? sums.supply : sums.total;
@@ -106,17 +112,8 @@ std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& r
     const int count = summary ? 1 : int(taken.size());
     for (int i = 0; i < count; ++i) {
         const ModelLine& l = lines.lines[size_t(i)];
-        TakenLine t;
-        t.wol = l.wol;
-        t.il = l.il;
-        t.product = l.product;
-        t.gukuk = l.gukuk;
-        t.su = l.su;
-        t.dan = l.dan;
-        t.supply = l.supply;
-        t.vat = l.vat;
-        t.total = l.supply + l.vat;
-        pick.lines << t;
+        pick.lines << TakenLine{l.wol, l.il,     l.product, l.gukuk,         l.su,
+                                l.dan, l.supply, l.vat,     l.supply + l.vat};
     }
     return pick;
 }

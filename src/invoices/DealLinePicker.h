@@ -3,7 +3,7 @@
 // customer, one side of trade and one VAT class in a period, the totals of the ticked ones, and
 // the carry of the ticked lines into an invoice form's four item lines: line by line while they
 // fit, else (or always, with se_bring "..외") one summary line "first 외N" dated with the
-// invoice. The covered deals are the ticked lines' deals, sorted, each once.
+// invoice. The invoice covers exactly the ticked lines, and their deals sorted, each once.
 
 #include <QList>
 #include <QString>
@@ -20,6 +20,7 @@ struct DealPickRow {
     QString date, code, product, gukuk;
     double su = 0, dan = 0, supply = 0, vat = 0, total = 0;
     int deal = 0;  // ch_dno
+    int line = 0;  // ch_no
 };
 
 struct DealPickTotals {
@@ -31,9 +32,11 @@ class DealLinePicker {
     explicit DealLinePicker(Tdbmdl_f& dm) : dm_(dm) {}
 
     // The lines dated from start to end of the customer, sales (A, D) or purchases (B, C), by
-    // date and line; nothing for no customer. Every row comes ticked.
+    // date and line, that no invoice covers but `own` (the invoice a form edits); nothing for no
+    // customer. Every row comes ticked.
     QList<DealPickRow> read(int customer, bool purchase, PickVatClass vatClass,
-                            const QString& start, const QString& end) const;
+                            const QString& start, const QString& end,
+                            const deal::CoverOwner& own = {}) const;
 
     // The totals of the ticked rows.
     static DealPickTotals totals(const QList<DealPickRow>& rows);

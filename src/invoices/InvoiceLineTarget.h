@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/deal/InvoiceCover.h"
 #include "common/lookup/LookupTargets.h"
 #include "invoices/InvoiceModel.h"
 
@@ -17,7 +18,9 @@ enum class PickVatClass { Taxable, ZeroRated, Exempt };
 struct InvoiceLinePick {
     QList<TakenLine> lines;         // at most four, or one summary line, as se_bring made them
     money::Won supply, vat, total;  // the totals the form takes as they stand
-    QList<int> deals;               // the deals the invoice then covers (replaces the form's)
+    // What the invoice then covers (replaces the form's): exactly the ticked lines (ch_no), and
+    // their deals.
+    deal::CoverRequest cover;
     // One summary line dated with the invoice (a form that keeps its own month box writes only
     // the day of it).
     bool summary = false;
@@ -35,7 +38,10 @@ class InvoiceLineTarget {
     // line is dated with.
     virtual QString pickCustomerName() const = 0;
     virtual QString pickInvoiceDate() const = 0;
-    // Writes the lines, the totals and the covered deals into the form.
+    // The stored invoice the form edits, whose own lines the picker offers again beside the free
+    // ones; none for a new invoice.
+    virtual deal::CoverOwner pickOwnInvoice() const { return {}; }
+    // Writes the lines, the totals and what they cover into the form.
     virtual void applyInvoiceLines(const InvoiceLinePick& pick) = 0;
 };
 

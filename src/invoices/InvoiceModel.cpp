@@ -179,6 +179,8 @@ void InvoiceModel::applyCustomer(int customerNo, const QString& shown, const QSt
         editing = false;
         editNo = 0;
         stamp.clear();
+        // What the stored invoice covers stays its own: the new one covers what is carried in.
+        cover = {};
         proposeNumber();
     }
 }
@@ -249,7 +251,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
                            const QString& bring) {
     clearCounterpart();
     clearLines();
-    taxList.clear();
+    cover = {};
     editing = false;
     editNo = 0;
     stamp.clear();
@@ -269,7 +271,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
     auto takeDeal = [&](bool fromDealForm) -> QString {
         purchase = r.goodsKind == u"B" || r.goodsKind == u"C";
         gubunEnabled = false;
-        if (r.cs_no > 0) taxList << r.cs_no;
+        if (r.cs_no > 0) cover.headers << r.cs_no;
         return gather(r.lines, fromDealForm, bring);
     };
     // The stored invoice a list chose, and its counterpart block.
@@ -293,6 +295,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         editing = true;
         editNo = d->editNo;
         stamp = d->stamp;
+        cu_no = d->customer;
         date = d->date;
         bun1 = d->bun1;
         bun2 = d->bun2;
@@ -481,7 +484,7 @@ InvoiceDraft InvoiceModel::draft() const {
         d.lines << InvoiceLineDraft{l.wol,   l.il,     l.product,
                                     l.gukuk, l.bigo,   l.su,
                                     l.dan,   l.supply, isTax() ? l.vat : Won()};
-    d.deals = taxList;
+    d.setCover(cover);
     d.customer = cu_no;
     return d;
 }
@@ -491,7 +494,7 @@ void InvoiceModel::continueAfterSave() {
     editing = false;
     editNo = 0;
     stamp.clear();
-    taxList.clear();
+    cover = {};
     proposeNumber();
 }
 

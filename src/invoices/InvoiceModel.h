@@ -77,8 +77,10 @@ class InvoiceModel {
     bool zeroRated = false;
     QString bulkItem;
     money::Won bulkAmount;
-    QList<int> taxList;  // the deals the invoice covers, sorted, each once
-    DigitCells cells;    // every box empty until the first recompute
+    // What the invoice covers: the deals handed over (sorted, each once), or exactly the lines the
+    // picker carried in. An edit that carries nothing keeps what the stored invoice covers.
+    deal::CoverRequest cover;
+    DigitCells cells;  // every box empty until the first recompute
 
     // ---- what happened that the form tells the user
     QString numberNotice;  // the month has no number left

@@ -83,6 +83,13 @@ const data::DocumentTables& tablesOf(InvoiceKind kind) {
 
 }  // namespace
 
+void InvoiceDraft::setCover(const deal::CoverRequest& c) {
+    deals = c.headers;
+    coverKinds = c.vatKinds;
+    dealLines = c.lines;
+    discounts = c.discounts;
+}
+
 bool InvoiceLineDraft::isEmpty() const {
     return wol.isEmpty() && il.isEmpty() && product.isEmpty() && gukuk.isEmpty() &&
            su == money::Decimal3() && dan == money::Decimal3() && supply == money::Won() &&
@@ -227,8 +234,15 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             named.add(data::Master::Customer, draft.customer, draft.name);
             data::lockNamedRows(dm_, named);
             // What the invoice covers, read and its headers marked before the invoice: a line
-            // another invoice covers already refuses a new invoice; an edit adds what is free.
-            deal::CoverWrite covers(dm_, cover, !isNew);
+            // another invoice covers already refuses a new invoice, and an edit that carries
+            // lines alike; the edit's own ties give way to what it carries.
+            const deal::CoverOwner owner =
+                tax ? deal::CoverOwner::tax(draft.editNo) : deal::CoverOwner::exempt(draft.editNo);
+            std::optional<deal::CoverWrite> covers;
+            if (isNew)
+                covers.emplace(dm_, cover);
+            else if (!cover.empty())
+                deal::replaceCover(dm_, owner, cover);
             if (!isNew) data::claimAsLoaded(dm_, tablesOf(draft.kind), draft.editNo, draft.stamp);
             db::Params p = head;
             if (isNew) {
@@ -286,7 +300,8 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                 a.key = draft.editNo;
             }
             writeLines(tr, draft, a.key);
-            covers.link(tax ? deal::CoverOwner::tax(a.key) : deal::CoverOwner::exempt(a.key));
+            if (covers)
+                covers->link(tax ? deal::CoverOwner::tax(a.key) : deal::CoverOwner::exempt(a.key));
             a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
@@ -378,6 +393,16 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
     d.moneyCheck = n("moneycheck");
     d.bill = n("bill");
     d.uncollect = n("uncollect");
+    // The invoice keeps no customer; the lines it covers name one, whose lines the picker of
+    // its edit lists.
+    if (const std::optional<db::Row> c = db::firstRow(
+            tr,
+            QStringLiteral("select first 1 m.ch_cu_no from invoice_cover c join maechul m on "
+                           "m.ch_no = c.ic_ch_no where c.%1 = :no order by m.ch_no")
+                .arg(tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no")),
+            {{QStringLiteral("no"), key}});
+        c && !c->isNull("ch_cu_no"))
+        d.customer = int(c->integer("ch_cu_no"));
     const QString lp = tax ? QStringLiteral("de_") : QStringLiteral("bd_");
     const db::Rows lines =
         db::rows(tr,

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/data/InDoubt.h"
+#include "common/deal/InvoiceCover.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
 
@@ -53,6 +54,8 @@ struct InvoiceDraft {
     QString coverKinds;
     QList<int> dealLines;
     QList<int> discounts;
+    // The fields above from one value, as the picker and the forms carry it.
+    void setCover(const deal::CoverRequest& c);
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.
     int customer = 0;
@@ -98,8 +101,10 @@ class InvoiceStore {
     explicit InvoiceStore(Tdbmdl_f& dm) : dm_(dm) {}
 
     // Saves the draft; a new invoice is tied to the deal lines and 할인 headers it covers in the
-    // same transaction (and their headers marked, cs_tax = 'Y'). Refused, nothing written, when
-    // another invoice covers any of them already (alreadyCovered). Refused
+    // same transaction (and their headers marked, cs_tax = 'Y'). An edit that carries a cover
+    // (deal lines taken again through the picker) is tied to exactly that cover instead of what
+    // it covered, which is set free; an edit that carries none keeps its ties. Refused, nothing
+    // written, when another invoice covers any of them already (alreadyCovered). Refused
     // before anything is written: a date that is no valid "yyyy-mm-dd", a text the code page
     // cannot hold, an amount beyond 2^53, an edited invoice that is no longer as it was loaded
     // (changed or deleted by another user since).
@@ -109,7 +114,8 @@ class InvoiceStore {
     SaveResult save(const InvoiceDraft& draft, data::InDoubt<SaveResult>* doubt = nullptr);
 
     // A stored invoice as a draft of its edit (editNo its key, its stamp, its number and 구분 as
-    // stored, its lines in their stored order); nothing when there is no invoice of that key.
+    // stored, its lines in their stored order, the customer of the deal lines it covers);
+    // nothing when there is no invoice of that key.
     std::optional<InvoiceDraft> load(InvoiceKind kind, int key);
 
     // "세금계산서" or "계산서", for the messages.

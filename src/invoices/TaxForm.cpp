@@ -431,6 +431,12 @@ QString TTaxBase_f::pickInvoiceDate() const {
     return dte_date->text();
 }
 
+deal::CoverOwner TTaxBase_f::pickOwnInvoice() const {
+    if (!model_.editing) return {};
+    return model_.isTax() ? deal::CoverOwner::tax(model_.editNo)
+                          : deal::CoverOwner::exempt(model_.editNo);
+}
+
 void TTaxBase_f::applyProductTo(int line, const ProductPick& pick) {
     pull();
     if (line == 0) {
@@ -468,7 +474,7 @@ void TTaxBase_f::applyInvoiceLines(const InvoiceLinePick& pick) {
         model_.lines[size_t(i)] =
             ModelLine{t.wol, t.il, t.product, t.gukuk, QString(), t.su, t.dan, t.supply, t.vat};
     }
-    model_.taxList = pick.deals;
+    model_.cover = pick.cover;
     model_.writeLabel();
     push();
     showNotice(model_.cellsWarning);

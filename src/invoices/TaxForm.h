@@ -44,9 +44,10 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     ~TTaxBase_f() override;
 
     InvoiceModel& model() { return model_; }
-    // cu_no and taxList of the form.
+    // cu_no of the form, the deals its invoice covers and the whole of what it covers.
     int cu_no() const { return model_.cu_no; }
-    const QList<int>& taxList() const { return model_.taxList; }
+    const QList<int>& taxList() const { return model_.cover.headers; }
+    const deal::CoverRequest& cover() const { return model_.cover; }
 
     // The recomputes other windows and tests call: a line's amounts, the totals, the boxes.
     void CalcForTax(int line);
@@ -61,6 +62,7 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     PickVatClass pickVatClass() const override;
     QString pickCustomerName() const override;
     QString pickInvoiceDate() const override;
+    deal::CoverOwner pickOwnInvoice() const override;
     void applyInvoiceLines(const InvoiceLinePick& pick) override;
     // A product chosen for line 1..4, or for the bulk item (0).
     void applyProductTo(int line, const ProductPick& pick);

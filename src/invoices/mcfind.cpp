@@ -27,7 +27,7 @@ using invoices::PickVatClass;
 
 namespace {
 
-enum Col { cChoice, cDate, cCode, cPummyung, cGukuk, cSu, cDan, cGum, cVat, cSum, cDno };
+enum Col { cChoice, cDate, cCode, cPummyung, cGukuk, cSu, cDan, cGum, cVat, cSum, cDno, cLine };
 
 const QString kSummaryMode = QStringLiteral("..외");
 const QString kListMode = QStringLiteral("LIST");
@@ -155,6 +155,11 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
         g.addColumn(column("cxGrid1TV1VAT", QStringLiteral("세액"), 80, true));
         g.addColumn(column("cxGrid1TV1SUM", QStringLiteral("합계"), 90, true));
         g.addColumn(column("cxGrid1TV1DNO", QString(), 45, true));
+        // The line itself, which the invoice is tied to: a key the clerk never sees.
+        ui::GridColumn key = column("cxGrid1TV1CHNO", QString(), 0, true);
+        key.visible = false;
+        key.customisable = false;
+        g.addColumn(key);
         const ui::NumberFormat won = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
         const std::optional<int> su = decimalsOf(QStringLiteral("ki_sosu_su"));
         const std::optional<int> dan = decimalsOf(QStringLiteral("ki_sosu_dan"));
@@ -164,7 +169,8 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
         g.column(cDan).format =
             dan ? ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(*dan), *dan) : won;
         for (int c : {cGum, cVat, cSum}) g.column(c).format = won;
-        g.column(cDno).format = ui::NumberFormat::fixed(QStringLiteral("0"), 0);
+        for (int c : {cDno, cLine})
+            g.column(c).format = ui::NumberFormat::fixed(QStringLiteral("0"), 0);
         g.edited = [this](int) { SumChosenLines(); };
         cxGrid1->setShowGroupByBox(false);
         cxGrid1->setShowIndicator(true);
@@ -217,7 +223,8 @@ void Tmcfind_f::btn_viewClick() {
         rows = invoices::DealLinePicker(*dbmdl_f).read(
             target_->pickCustomer(), target_->pickPurchase(), vatClass_,
             period->startdate->date().toString(QStringLiteral("yyyy-MM-dd")),
-            period->enddate->date().toString(QStringLiteral("yyyy-MM-dd")));
+            period->enddate->date().toString(QStringLiteral("yyyy-MM-dd")),
+            target_->pickOwnInvoice());
     } catch (const std::exception& e) {
         // The rows shown before stay, with their ticks.
         ui::error(db::userText(QStringLiteral("거래 내역을 읽지 못했습니다."), e), db::details(e));
@@ -244,6 +251,7 @@ void Tmcfind_f::fillGrid(const QList<DealPickRow>& rows) {
         g.setNumber(i, cVat, r.vat);
         g.setNumber(i, cSum, r.total);
         g.setNumber(i, cDno, r.deal);
+        g.setNumber(i, cLine, r.line);
     }
     g.endUpdate();
     emptyText->setVisible(rows.isEmpty());
@@ -266,6 +274,7 @@ QList<DealPickRow> Tmcfind_f::gridRows() const {
         r.vat = g.number(i, cVat);
         r.total = g.number(i, cSum);
         r.deal = int(g.number(i, cDno));
+        r.line = int(g.number(i, cLine));
         out << r;
     }
     return out;

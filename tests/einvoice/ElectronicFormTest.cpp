@@ -186,14 +186,14 @@ TEST_F(ElectronicFormTest, TheDealFormIssuesThroughEachServicesForm) {
                  << form->lines[0].product->text() << form->ced_handgum->text()
                  << (form->ced_handsum ? form->ced_handsum->text() : QString())
                  << form->lab_Sconumber->text() << QString::number(form->rdo_c->isChecked());
-            EXPECT_EQ(form->taxList, QList<int>{csNo});
+            EXPECT_EQ(form->cover.headers, QList<int>{csNo});
             EXPECT_EQ(form->cu_no, c1);
             form->btn_send->click();
             // Ready for the next invoice: next number, no counterparty, no lines, no deals.
             EXPECT_EQ(form->edt_bun2->text(), "0002");
             EXPECT_EQ(form->ced_Rconame->text(), "");
             EXPECT_EQ(form->lines[0].product->text(), "");
-            EXPECT_TRUE(form->taxList.isEmpty());
+            EXPECT_TRUE(form->cover.headers.isEmpty());
             form->btn_ext->click();
             return form->result();
         };
@@ -377,7 +377,7 @@ TEST_F(ElectronicFormTest, OpensFromTheLedgersAndTheMenu) {
                  << QString::number(form->cmb_gubun->isEnabled()) << form->ced_Rconame->text()
                  << (form->cu_no ? form->edt_Rconumber->text() : QString()) << products.join(u'|')
                  << form->ced_handgum->text();
-            EXPECT_EQ(form->taxList, c.taxList);
+            EXPECT_EQ(form->cover.headers, c.taxList);
             // SmileEDI takes no contacts of a purchase; Hiworks ticks the contacts with an e-mail.
             const bool smileEdi = form->variant().service == einvoice::Service::SmileEdi;
             EXPECT_EQ(form->edt_Remail1->isHidden(),
@@ -465,23 +465,23 @@ TEST_F(ElectronicFormTest, NumbersKindsAndTheDealsAnInvoiceCovers) {
     EXPECT_EQ(f.edt_bun2->text(), "0002");
 
     // Another customer takes the deals' lines' place: the deals are no longer covered.
-    EXPECT_EQ(f.taxList, QList<int>{7});
+    EXPECT_EQ(f.cover.headers, QList<int>{7});
     CustomerPick other;
     other.cu_no = c2;
     other.cu_name = QStringLiteral("다라물산");
     other.cu_email2 = QStringLiteral("z@x.kr");
     f.applyCustomer(other);
-    EXPECT_TRUE(f.taxList.isEmpty());
+    EXPECT_TRUE(f.cover.headers.isEmpty());
     EXPECT_FALSE(f.cb_RTperson1->isChecked());
     EXPECT_TRUE(f.cb_RTperson2->isChecked());
 
-    f.taxList = {7};
+    f.cover.headers = {7};
     f.rdo_foreigner->click();
     EXPECT_TRUE(
         recorder.messages.last().text.startsWith(QStringLiteral("외국인일 경우 외국인등록번호")));
     EXPECT_EQ(f.edt_Rconumber->text(), "9999999999999");
     EXPECT_EQ(f.ced_Rconame->text(), "");
-    EXPECT_TRUE(f.taxList.isEmpty());
+    EXPECT_TRUE(f.cover.headers.isEmpty());
     EXPECT_EQ(f.lab_RTconame->text(), "성명");
     EXPECT_TRUE(f.edt_Rceo->isHidden());
 

@@ -124,7 +124,7 @@ TEST_F(ElectronicIssueTest, SmileEdiCallsAndRecordsByTheAgentsAnswers) {
         recorder.messages.clear();
         SmileEdiStandIn agent;
         agent.replies = c.replies;
-        const IssueOutcome out = ElectronicIssue(*dm).smileEdi(agent, invoice(), {csNo}, issuer);
+        const IssueOutcome out = ElectronicIssue(*dm).smileEdi(agent, invoice(), {{csNo}}, issuer);
         EXPECT_EQ(agent.functions(), c.calls);
         EXPECT_EQ(recorder.last(), c.message);
         EXPECT_EQ(out.result == IssueOutcome::Result::Issued, c.issued);
@@ -164,7 +164,7 @@ TEST_F(ElectronicIssueTest, HiworksRegistersOnlyWhenTheReplyHoldsTheSuccessCode)
         int paused = 0;
         ElectronicIssue issue(*dm);
         issue.pause = [&](int ms) { paused += ms; };
-        const IssueOutcome out = issue.hiworks(api, invoice(), {csNo}, account);
+        const IssueOutcome out = issue.hiworks(api, invoice(), {{csNo}}, account);
         ASSERT_EQ(api.functions(), QStringList{"HiworksBillAPI_LaunchOutV2"});
         EXPECT_EQ(api.calls[0].args.mid(1), (QList<QByteArray>{"example.com", "KEY", "me", "P1"}));
         EXPECT_EQ(api.calls[0].args[0], hiworksDocument(invoice()));
@@ -192,7 +192,7 @@ class ThrowingApi : public HiworksStandIn {
 TEST_F(ElectronicIssueTest, AFailureInsideTheExchangeIsToldAndKeepsTheNumberUsed) {
     ThrowingAgent agent;
     agent.replies = {{"SmSetUserInfo", true}, {"SmInitTax", true}};
-    IssueOutcome out = ElectronicIssue(*dm).smileEdi(agent, invoice(), {csNo}, issuer);
+    IssueOutcome out = ElectronicIssue(*dm).smileEdi(agent, invoice(), {{csNo}}, issuer);
     EXPECT_EQ(out.result, IssueOutcome::Result::NotIssued);
     EXPECT_EQ(agent.functions().last(), "SmCloseTax");
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
@@ -201,7 +201,7 @@ TEST_F(ElectronicIssueTest, AFailureInsideTheExchangeIsToldAndKeepsTheNumberUsed
     EXPECT_EQ(proposal(), "0002");
 
     ThrowingApi api;
-    out = ElectronicIssue(*dm).hiworks(api, invoice(), {csNo}, account);
+    out = ElectronicIssue(*dm).hiworks(api, invoice(), {{csNo}}, account);
     EXPECT_EQ(out.result, IssueOutcome::Result::NotIssued);
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("전자세금계산서 전송 중 오류")));
@@ -215,7 +215,7 @@ TEST_F(ElectronicIssueTest, AFailedMarkingAfterTheIssueIsToldWithTheSuccess) {
           "if (new.cs_tax = 'Y') then exception no_mark; end"});
     HiworksStandIn api;
     api.replies["HiworksBillAPI_LaunchOutV2"] = QByteArray("0000");
-    const IssueOutcome out = ElectronicIssue(*dm).hiworks(api, invoice(), {csNo}, account);
+    const IssueOutcome out = ElectronicIssue(*dm).hiworks(api, invoice(), {{csNo}}, account);
     EXPECT_EQ(out.result, IssueOutcome::Result::Issued);
     EXPECT_FALSE(out.marksRecorded);
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
@@ -234,7 +234,7 @@ TEST_F(ElectronicIssueTest, ATakenNumberIsReplacedByTheNextFreeOneBeforeSending)
                      {"SmSendTax", true},
                      {"SmTaxState", QByteArray("S")},
                      {"SmGetOkCount", 1}};
-    const IssueOutcome out = ElectronicIssue(*dm).smileEdi(agent, invoice(), {csNo}, issuer);
+    const IssueOutcome out = ElectronicIssue(*dm).smileEdi(agent, invoice(), {{csNo}}, issuer);
     EXPECT_EQ(out.number, "0006");
     EXPECT_TRUE(agent.calls[2].args[0].contains("<TaxInvoice.Serialnum>24030006<"));
     EXPECT_EQ(agent.calls[4].args[0], "24030006");
@@ -262,10 +262,10 @@ TEST_F(ElectronicIssueTest, RefusesBeforeSendingWhatCannotBeSent) {
         c.change(inv);
         SmileEdiStandIn agent;
         HiworksStandIn api;
-        EXPECT_EQ(ElectronicIssue(*dm).smileEdi(agent, inv, {csNo}, issuer).result,
+        EXPECT_EQ(ElectronicIssue(*dm).smileEdi(agent, inv, {{csNo}}, issuer).result,
                   IssueOutcome::Result::Refused);
         EXPECT_TRUE(recorder.last().contains(c.message)) << recorder.last().toStdString();
-        EXPECT_EQ(ElectronicIssue(*dm).hiworks(api, inv, {csNo}, account).result,
+        EXPECT_EQ(ElectronicIssue(*dm).hiworks(api, inv, {{csNo}}, account).result,
                   IssueOutcome::Result::Refused);
         EXPECT_TRUE(agent.calls.isEmpty());
         EXPECT_TRUE(api.calls.isEmpty());
@@ -284,7 +284,8 @@ TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
     api.replies["HiworksBillAPI_LaunchOutV2"] = QByteArray("result=10000;");
     ElectronicIssue issue(*dm);
     issue.pause = [](int) {};
-    ASSERT_EQ(issue.hiworks(api, invoice(), {csNo}, account).result, IssueOutcome::Result::Issued);
+    ASSERT_EQ(issue.hiworks(api, invoice(), {{csNo}}, account).result,
+              IssueOutcome::Result::Issued);
     EXPECT_EQ(testsupport::allRows(dm->Sale_Database1,
                                    "select ic_kind, ic_method, ic_bun1, ic_bun2 from "
                                    "invoice_cover"),
@@ -293,7 +294,7 @@ TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
     HiworksStandIn again;
     again.replies["HiworksBillAPI_LaunchOutV2"] = QByteArray("result=10000;");
     recorder.messages.clear();
-    EXPECT_NE(issue.hiworks(again, invoice(), {csNo}, account).result,
+    EXPECT_NE(issue.hiworks(again, invoice(), {{csNo}}, account).result,
               IssueOutcome::Result::Issued);
     EXPECT_TRUE(again.functions().isEmpty());
     EXPECT_TRUE(recorder.last().contains(QStringLiteral("이미 계산서가 발행된 거래")))

@@ -142,12 +142,14 @@ TEST_F(FormControlsTest, SearchesAndThePickerReachEachFormUnderItsTags) {
             pick.supply = money::Won(3000);
             pick.vat = money::Won(300);
             pick.total = money::Won(3300);
-            pick.deals = {9, 4, 9};
+            pick.cover.headers = {4, 9};
+            pick.cover.lines = {12, 11};
             lt->applyInvoiceLines(pick);
             EXPECT_EQ(f->lines[0].product->text(), QStringLiteral("공책 외2"));
             EXPECT_EQ(f->lines[2].product->text(), "");
             EXPECT_EQ(f->ced_handgum->text(), "3,000");
-            EXPECT_EQ(f->taxList, (QList<int>{4, 9}));
+            EXPECT_EQ(f->cover.headers, (QList<int>{4, 9}));
+            EXPECT_EQ(f->cover.lines, (QList<int>{12, 11}));
         }
         EXPECT_EQ(customerlookup::target(QString::fromLatin1(c.customer)), nullptr);
         EXPECT_EQ(invoices::invoicelinelookup::target(QString::fromLatin1(c.picker)), nullptr);
@@ -196,7 +198,7 @@ TEST_F(FormControlsTest, DealLinesFillTheRowsByTheLineMode) {
         EXPECT_EQ(f.cmb_gubun->currentText(), QStringLiteral("매출"));
         EXPECT_FALSE(f.cmb_gubun->isEnabled());
         EXPECT_FALSE(f.cmb_gubun->isEditable());
-        EXPECT_EQ(f.taxList, QList<int>{3});
+        EXPECT_EQ(f.cover.headers, QList<int>{3});
     }
 }
 

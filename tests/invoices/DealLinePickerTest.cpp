@@ -27,6 +27,7 @@ DealPickRow row(int i, int deal) {
     r.vat = 100;
     r.total = 1100;
     r.deal = deal;
+    r.line = 100 + i;
     return r;
 }
 
@@ -70,7 +71,11 @@ TEST(DealLinePicker, CarryByModeAndNumberOfLines) {
         EXPECT_EQ(pick->supply, Won(1000 * c.n));
         EXPECT_EQ(pick->vat, Won(100 * c.n));
         EXPECT_EQ(pick->total, Won(1100 * c.n));
-        EXPECT_EQ(pick->deals, c.deals);
+        EXPECT_EQ(pick->cover.headers, c.deals);
+        QList<int> lines;
+        for (int i = 1; i <= c.n; ++i) lines << 100 + i;
+        EXPECT_EQ(pick->cover.lines, lines)
+            << "the invoice covers every ticked line, whatever shows";
         // Line by line, each line keeps its own date.
         if (c.lines == 3) EXPECT_EQ(pick->lines[2].il, QStringLiteral("13"));
     }
@@ -95,7 +100,8 @@ TEST(DealLinePicker, NothingTickedCarriesNothing) {
     ASSERT_TRUE(pick.has_value());
     EXPECT_EQ(pick->lines.size(), 2);
     EXPECT_EQ(pick->lines[1].product, QStringLiteral("품목3"));
-    EXPECT_EQ(pick->deals, (QList<int>{30}));
+    EXPECT_EQ(pick->cover.headers, (QList<int>{30}));
+    EXPECT_EQ(pick->cover.lines, (QList<int>{101, 103})) << "not the unticked line of deal 10";
 }
 
 TEST(DealLinePicker, AnExemptFormTakesTheTotals) {
@@ -159,6 +165,43 @@ TEST_F(DealLinePickerData, ListsTheTargetsCustomerSideAndVatClass) {
             EXPECT_TRUE(r.chosen);
             EXPECT_EQ(r.total, 110);
         }
+        EXPECT_EQ(products, c.products);
+    }
+}
+
+// A line another invoice covers is not listed: a paper tax or exempt invoice's, an electronic
+// one's, or one the upgrade carried over. A form that edits an invoice lists that invoice's own
+// lines again, and only its own.
+TEST_F(DealLinePickerData, ListsOnlyTheLinesNoOtherInvoiceCovers) {
+    for (const char* name : {"세금", "계산서", "전자", "이월", "빈"})
+        line(5, "2024-03-09", "A", "O", name, 1);
+    auto cover = [&](const char* name, const char* owner) {
+        exec({QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_te_no, "
+                             "ic_bi_no, ic_bun1, ic_bun2, ic_method) select ch_no, ch_dno, 'T', "
+                             "%1 from maechul where ch_pr_pummyung = '%2'")
+                  .arg(QString::fromLatin1(owner), QString::fromUtf8(name))});
+    };
+    cover("세금", "7, null, null, null, 'P'");
+    cover("계산서", "null, 7, null, null, 'P'");
+    cover("전자", "null, null, '2403', '0007', 'E'");
+    cover("이월", "null, null, null, null, 'U'");
+    const struct {
+        const char* owner;
+        deal::CoverOwner own;
+        QStringList products;
+    } cases[] = {
+        {"new", {}, {"빈"}},
+        {"tax 7", deal::CoverOwner::tax(7), {"세금", "빈"}},
+        {"exempt 7", deal::CoverOwner::exempt(7), {"계산서", "빈"}},
+        {"tax 8", deal::CoverOwner::tax(8), {"빈"}},
+    };
+    const DealLinePicker picker(*dm);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        QStringList products;
+        for (const DealPickRow& r :
+             picker.read(5, false, PickVatClass::Taxable, "2024-03-01", "2024-03-31", c.own))
+            products << r.product;
         EXPECT_EQ(products, c.products);
     }
 }

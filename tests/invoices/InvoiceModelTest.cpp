@@ -372,7 +372,7 @@ TEST(InvoiceModel, OpeningModes) {
         EXPECT_EQ(m.bun1 + u'-' + m.bun2, c.number);
         EXPECT_EQ(m.gubunEnabled, c.gubunEnabled);
         EXPECT_EQ(m.purchase, c.purchase);
-        EXPECT_EQ(m.taxList, c.taxList);
+        EXPECT_EQ(m.cover.headers, c.taxList);
         EXPECT_EQ(m.name, c.name);
         EXPECT_EQ(InvoiceModel::saupText(m.saupBoxes), c.saup);
         EXPECT_EQ(m.editing, c.editing);
@@ -562,7 +562,8 @@ TEST(InvoiceModel, DraftAndContinuingWithTheNextInvoice) {
     m.setDate(QStringLiteral("2024-03-05"));
     m.name = QStringLiteral("가나상사");
     m.saupBoxes = InvoiceModel::saupBoxesOf(QStringLiteral("123-45-67890"));
-    m.taxList = {55};
+    m.cover.headers = {55};
+    m.cover.lines = {7, 5};
     m.vatHandling = VatHandling::Included;
     m.lines[0].su = decimalOf("3");
     m.lines[0].dan = decimalOf("333.5");
@@ -575,6 +576,7 @@ TEST(InvoiceModel, DraftAndContinuingWithTheNextInvoice) {
     EXPECT_EQ(d.vat, 91);
     EXPECT_EQ(d.bun1 + d.bun2, "24030042");
     EXPECT_EQ(d.deals, QList<int>{55});
+    EXPECT_EQ(d.dealLines, (QList<int>{7, 5}));
     EXPECT_EQ(d.uncollect, 1001);
     EXPECT_EQ(d.lines.size(), 4);
     EXPECT_TRUE(d.lines[1].isEmpty());
@@ -582,7 +584,7 @@ TEST(InvoiceModel, DraftAndContinuingWithTheNextInvoice) {
     m.proposer = Counter{{{"2403", 42}}};
     m.continueAfterSave();
     EXPECT_EQ(m.bun2, "0043");
-    EXPECT_TRUE(m.taxList.isEmpty());
+    EXPECT_TRUE(m.cover.empty());
     EXPECT_EQ(m.name, QStringLiteral("가나상사"));
     EXPECT_EQ(m.handsum, Won());
     EXPECT_FALSE(m.completionCheck().isEmpty());

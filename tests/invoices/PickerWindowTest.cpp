@@ -221,7 +221,7 @@ TEST_F(PickerWindowTest, TicksDriveTheTotalsAndTheCarry) {
     EXPECT_EQ(p.lines[0].product, QStringLiteral("나"));
     EXPECT_EQ(p.lines[1].wol + p.lines[1].il, "0304");
     EXPECT_EQ(p.total, money::Won(6600));
-    EXPECT_EQ(p.deals, (QList<int>{10, 30}));
+    EXPECT_EQ(p.cover.headers, (QList<int>{10, 30}));
     EXPECT_EQ(w->result(), int(QDialog::Rejected));
 
     // A re-read ticks every line again.

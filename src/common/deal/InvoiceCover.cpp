@@ -193,10 +193,21 @@ QString discountFree(const QString& alias) {
         .arg(alias);
 }
 
+QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
+    // A link is another's unless it names the invoice edited; -1 names no invoice, and a link
+    // without a paper invoice (electronic, carried over) never counts as the edited one's.
+    params << db::Param{QStringLiteral("own_te"), own.texNo ? own.texNo : -1}
+           << db::Param{QStringLiteral("own_bi"), own.bilNo ? own.bilNo : -1};
+    return QStringLiteral(
+               "not exists (select 1 from invoice_cover ic where ic.ic_ch_no = %1.ch_no and "
+               "coalesce(ic.ic_te_no, 0) <> :own_te and coalesce(ic.ic_bi_no, 0) <> :own_bi)")
+        .arg(alias);
+}
+
 QString AlreadyCovered::message() {
     return QStringLiteral(
         "이미 계산서가 발행된 거래입니다. 한 거래의 품목은 그 종류의 계산서 한 장에만 실립니다. "
-        "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하시오.");
+        "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하십시오.");
 }
 
 CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
@@ -244,6 +255,33 @@ void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
     });
     db::exec(tr, QStringLiteral("delete from invoice_cover where %1 = :no").arg(column), p);
     clearMarks(dm, headers);
+}
+
+void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    const int no = owner.texNo ? owner.texNo : owner.bilNo;
+    if (no == 0) return;
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const QString column = owner.texNo ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
+    // The headers it is to cover and those it covered, before the invoice, as every save takes
+    // them.
+    const QList<int> headers =
+        distinctSorted(find(tr, request).headers + request.headers + request.discounts);
+    inSlices(headers.isEmpty() ? QList<int>{0} : headers, [&](const QString& names, db::Params p) {
+        p << db::Param{QStringLiteral("own"), no};
+        db::rows(tr,
+                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) or cs_no in "
+                                "(select ic_dno from invoice_cover where %2 = :own) order by "
+                                "cs_no with lock")
+                     .arg(names, column),
+                 p);
+    });
+    // Its own links go, the marks of their headers following; whatever is covered then is
+    // another invoice's.
+    freeCover(dm, owner);
+    const Found f = find(tr, request);
+    if (f.covered() > 0) throw AlreadyCovered();
+    markInvoiced(dm, f.headers + request.headers);
+    insertLinks(dm, owner, request.vatKinds, f.freeLines, f.freeDiscounts);
 }
 
 bool invoicedClass(const QString& vat) {

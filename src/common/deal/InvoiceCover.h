@@ -39,6 +39,11 @@ struct CoverOwner {
     }
 };
 
+// The SQL condition that goods line `alias`.ch_no is covered by no invoice but `own`, the paper
+// invoice being edited (a new invoice owns none), whose lines an edit may carry again; the
+// parameters it names are added to `params`.
+QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params);
+
 // What an invoice covers: the goods lines of `headers` whose VAT class is one of `vatKinds`
 // ("IOZ" the tax form, "IO" a 과세 run, "Z" a 영세 run, "N" an exempt invoice), or exactly
 // `lines` (ch_no) where the caller knows them, and the 할인 headers it deducted.
@@ -83,6 +88,14 @@ class CoverWrite {
 
 // Whether any line or 할인 of the request is covered already, on the read transaction.
 bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request);
+
+// Inside a write of dm, for the edit of paper invoice `owner` in the place of CoverWrite and
+// before the invoice's own claim: the invoice covers what the request names from now on, and no
+// more. The deal headers it covered and will cover are locked in the order of every save, its
+// own links taken away, and a line or 할인 of the request that another invoice covers refuses
+// the edit (AlreadyCovered) before anything is written; the lines it no longer covers are free
+// again, and the marks of the headers follow.
+void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request);
 
 // Inside a write of dm, before the invoice's own claim: takes away the links of a paper invoice
 // being deleted (kind tax or exempt by the owner), its deal headers locked first as every save
