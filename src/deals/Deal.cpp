@@ -852,7 +852,11 @@ QList<QWidget*> TDeal_f::enteredControls() const {
 }
 
 bool TDeal_f::unsaved() const {
-    return opened_ && (saveFailed_ || deal.ContentEditCheck || typed_.differs(enteredControls()));
+    // A new deal holding lines is unsaved however they came: typed, or handed over from an
+    // estimate or a purchase order with the form already showing them.
+    const bool newWithLines = deal.InputState == u"ins" && !deal.isEmpty();
+    return opened_ && (saveFailed_ || deal.ContentEditCheck || newWithLines ||
+                       typed_.differs(enteredControls()));
 }
 
 void TDeal_f::reject() {

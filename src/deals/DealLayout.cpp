@@ -576,7 +576,8 @@ void TDeal_f::connectActions() {
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(dte_date, &ui::DateBox::dateChanged, this, [this](std::optional<QDate> d) {
         edt_week->setText(d ? QLocale(QLocale::Korean).dayName(d->dayOfWeek()) : QString());
-        if (!loading_) focusFirstBox();
+        // Not over the clerk's own click or Tab that took the date as it left the box.
+        if (!loading_ && !dte_date->leftByUser()) focusFirstBox();
     });
     dte_date->lineEdit()->installEventFilter(this);
 

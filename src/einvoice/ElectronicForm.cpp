@@ -677,12 +677,13 @@ QList<QWidget*> TElectronicInvoice_f::enteredControls() const {
 }
 
 void TElectronicInvoice_f::takeSnapshot() {
+    handedOver_ = false;
     snapshot_.take(enteredControls());
 }
 
 void TElectronicInvoice_f::reject() {
     // Esc, the title bar's X and 닫기 never drop an invoice being written unasked.
-    if (!ui::mayDiscard(snapshot_.differs(enteredControls()))) return;
+    if (!ui::mayDiscard(handedOver_ || snapshot_.differs(enteredControls()))) return;
     programState().frm.clear();
     QDialog::reject();
 }

@@ -145,6 +145,9 @@ class TElectronicInvoice_f : public QDialog,
     bool sending_ = false;
     bool tradeLocked_ = false;
     ui::FormSnapshot snapshot_;
+    // Opened with the lines of a deal handed over: unsaved until issued, though the clerk typed
+    // nothing.
+    bool handedOver_ = false;
     std::vector<std::unique_ptr<ElectronicLineProduct>> productTargets_;
 
   public:

@@ -107,6 +107,8 @@ void TElectronicInvoice_f::openFromRequest() {
     if (ced_handsum) ced_handsum->setValue(g.total);
     if (!g.notice.isEmpty()) ui::information(g.notice);
     takeSnapshot();
+    handedOver_ = std::any_of(lines.begin(), lines.end(),
+                              [](const Line& l) { return !l.product->text().trimmed().isEmpty(); });
 }
 
 void TElectronicInvoice_f::fillRecipient(const invoice::InvoiceOpenRequest& r) {

@@ -400,10 +400,11 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
         connect(cmb_tax, &QComboBox::currentIndexChanged, this, &TEstimate_f::ComputeLineAmounts);
     } else {
         static_cast<CloseUpComboBox*>(cmb_tax)->closedUp = [this] { ComputeLineAmounts(); };
-        // A changed date of an order sends the user on to the lines.
+        // A changed date of an order sends the user on to the lines, but not over his own
+        // click or Tab that took the date as it left the box.
         for (ui::DateBox* d : {dte_date, dte_delivery})
-            connect(d, &ui::DateBox::dateChanged, this, [this] {
-                if (isVisible()) focusProductBox();
+            connect(d, &ui::DateBox::dateChanged, this, [this, d] {
+                if (isVisible() && !d->leftByUser()) focusProductBox();
             });
     }
     connect(ced_allgum, &ui::NumberBox::valueChanged, this, [this] {

@@ -301,6 +301,7 @@ print::PrintedPage composeInvoicePage(const InvoicePrintModel& source, const QPa
             op.alignment = t.align;
             op.color = copyColour(t.copy);
             op.multiline = t.text.contains(QLatin1Char('\n'));
+            op.caption = true;
             out.ops.push_back(op);
         }
         // The cut line is black whatever the copies' colours.

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/data/CommitOutcome.h"
 #include "common/data/EntryInDoubt.h"
@@ -139,6 +140,9 @@ void TTaxBase_f::openFromRequest() {
     if (!notice.isEmpty()) ui::information(notice);
     ced_cu->setFocus();
     takeSnapshot();
+    handedOver_ = !model_.editing &&
+                  std::any_of(model_.lines.begin(), model_.lines.end(),
+                              [](const ModelLine& l) { return !l.product.trimmed().isEmpty(); });
 }
 
 // What the user types: the counterpart, the lines, the amounts, the memo and the choices; the
@@ -154,6 +158,7 @@ QList<QWidget*> TTaxBase_f::enteredControls() const {
 }
 
 void TTaxBase_f::takeSnapshot() {
+    handedOver_ = false;
     snapshot_.take(enteredControls());
 }
 
@@ -780,7 +785,7 @@ void TTaxBase_f::reject() {
     const data::EntryLookUp l = lookUpDoubt();
     if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
     // Esc, the title bar's X and 취소닫기 never drop what the user typed unasked.
-    if (!ui::mayDiscard(l.changed || snapshot_.differs(enteredControls()))) return;
+    if (!ui::mayDiscard(l.changed || handedOver_ || snapshot_.differs(enteredControls()))) return;
     programState().frm.clear();
     QDialog::reject();
 }

@@ -129,6 +129,9 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     QString paymentsTold_;  // the notice last told on leaving a payment box
     ui::FormSnapshot snapshot_;
     ui::FormSnapshot atDoubt_;  // the form when its save became not known
+    // A new invoice opened with the lines of a deal handed over: unsaved until stored, though
+    // the clerk typed nothing.
+    bool handedOver_ = false;
     std::vector<std::unique_ptr<TaxLineProduct>> productTargets_;
 
   public:

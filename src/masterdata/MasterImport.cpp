@@ -226,6 +226,9 @@ Profile productProfile() {
     };
     // Bound whole, as the form binds them: a longer value fails the row rather than being cut.
     p.columns[14].limitBytes = 1;
+    // The template's heading names the VAT kinds, as the customer's does.
+    p.columns[14].words = {QStringLiteral("I"), QStringLiteral("O"), QStringLiteral("N"),
+                           QStringLiteral("Z"), QStringLiteral("E")};
     p.columns[15].limitBytes = 100;
     // Quantities and prices show the decimals the preferences ask for.
     for (Column& c : p.columns) {

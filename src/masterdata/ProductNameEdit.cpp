@@ -17,7 +17,7 @@ const QString kProductGridView = QStringLiteral("prGrid1TV1");
 
 TProductNameEdit_f::TProductNameEdit_f(QWidget* parent)
     : BulkEditWindow(parent, QStringLiteral("일괄 품목 수정"), QStringLiteral("ProductNameEdit1"),
-                     QStringLiteral("완료닫기&X")) {
+                     QStringLiteral("완료닫기(&X)")) {
     ProductNameEdit_f = this;
     setObjectName(QStringLiteral("ProductNameEdit_f"));
     prGrid1 = new ui::GridView(this);

@@ -510,6 +510,7 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
                 f.setBold(bold);
                 op.font = f;
                 op.alignment = e.align;
+                op.caption = e.role == Role::Caption;
                 if (ownDataPrinted && e.role == Role::Business) op.color = Qt::white;
                 break;
             }

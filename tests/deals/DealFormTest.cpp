@@ -484,6 +484,42 @@ TEST_F(DealFormTest, AWrongDealDateIsSaidOnce) {
     }
 }
 
+// A new sale: the clerk clicks the date's day, types 12, clicks 거래처명 and types 남부. The date
+// taken as the box lost the focus moved the focus on to the goods code box, over his click: 남부
+// landed there and Enter opened the product chooser with it. Enter in the date still moves on.
+TEST_F(DealFormTest, AClickAfterADateChangeKeepsTheClerksFocus) {
+    auto f = open("button", "A", c1);
+    ASSERT_TRUE(f->opened());
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QLineEdit* date = f->dte_date->lineEdit();
+    auto typeDay = [&](const char* day) {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        date->setSelection(8, 2);
+        QTest::keyClicks(date, QString::fromLatin1(day));
+    };
+    typeDay("12");
+    f->edt_customer->clear();
+    QTest::mouseClick(f->edt_customer, Qt::LeftButton, {},
+                      QPoint(6, f->edt_customer->height() / 2));
+    // Hangul as a keyboard sends it: one key event with its text a syllable.
+    for (const QChar c : QStringLiteral("남부"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    EXPECT_EQ(f->dte_date->text(), QStringLiteral("2024-03-12"));
+    EXPECT_EQ(QApplication::focusWidget(), f->edt_customer);
+    EXPECT_EQ(f->edt_customer->text(), QStringLiteral("남부"));
+    EXPECT_EQ(f->edt_code->text(), QString());
+    EXPECT_EQ(f->edt_pummyung->text(), QString());
+
+    typeDay("13");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(f->dte_date->text(), QStringLiteral("2024-03-13"));
+    QWidget* goods = QApplication::focusWidget();
+    EXPECT_TRUE(goods == f->edt_code || goods == f->edt_pummyung);
+}
+
 TEST_F(DealFormTest, EditingAGroupedDealFromItsCollectionLoadsEveryPart) {
     deals::DealDraft d = sale(2, 1, 1);
     ASSERT_TRUE(deals::DealStore(dm).save(d).ok);

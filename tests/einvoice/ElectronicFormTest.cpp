@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
@@ -38,6 +40,7 @@
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
@@ -367,6 +370,7 @@ TEST_F(ElectronicFormTest, OpensFromTheLedgersAndTheMenu) {
         SCOPED_TRACE(c.name);
         recorder.messages.clear();
         QStringList seen;
+        QString told;  // the last message as the form opened
         recorder.onModal = [&](QDialog* dlg) {
             auto* form = qobject_cast<TElectronicInvoice_f*>(dlg);
             EXPECT_NE(form, nullptr);
@@ -384,13 +388,16 @@ TEST_F(ElectronicFormTest, OpensFromTheLedgersAndTheMenu) {
                       smileEdi && form->cmb_gubun->currentIndex() == 1);
             if (form->cb_RTperson1)
                 EXPECT_EQ(form->cb_RTperson1->isChecked(), !form->edt_Remail1->text().isEmpty());
+            told = recorder.last();
             form->reject();
             return form->result();
         };
         EXPECT_TRUE(invoice::runInvoiceForm(QString::fromLatin1(c.cls), c.r, nullptr));
         EXPECT_EQ(seen, (QStringList{c.date, c.gubun, c.enabled, c.recipient, c.number, c.products,
                                      c.supply}));
-        EXPECT_EQ(recorder.last(), c.notice);
+        EXPECT_EQ(told, c.notice);
+        // A deal's lines handed over are not issued: closing asks first.
+        EXPECT_EQ(recorder.last() == ui::unsavedCloseQuestion(), !c.products.startsWith(u'|'));
     }
 }
 
@@ -500,6 +507,38 @@ TEST_F(ElectronicFormTest, NumbersKindsAndTheDealsAnInvoiceCovers) {
     f.edt_Rconumber->setFocus();
     QTest::keyClicks(f.edt_Rconumber, "12345678901");
     EXPECT_EQ(f.edt_Rconumber->text(), "123-45-67890");
+}
+
+// A deal's lines handed over into the electronic form are not issued: Esc and the title bar's X
+// ask before they go, as after a line typed by hand. They closed silently.
+TEST_F(ElectronicFormTest, HandedOverLinesAreClosedAwayOnlyWhenTheUserSaysSo) {
+    const struct {
+        const char* way;
+        std::function<void(QDialog&)> close;
+    } ways[] = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"X", [](QDialog& d) { d.close(); }},
+    };
+    const std::function<std::unique_ptr<QDialog>()> forms[] = {
+        [] { return std::make_unique<TSmileedi_f>(); },
+        [] { return std::make_unique<THiworksE_f>(); },
+    };
+    for (const auto& make : forms) {
+        for (const auto& way : ways) {
+            invoice::setRequest(request("DealManagement", "A", 7));
+            std::unique_ptr<QDialog> f = make();
+            SCOPED_TRACE(f->metaObject()->className() + std::string(" ") + way.way);
+            f->show();
+            recorder.messages.clear();
+            recorder.answers = {ui::Answer::No};
+            way.close(*f);
+            EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+            EXPECT_TRUE(f->isVisible());
+            recorder.answers = {ui::Answer::Yes};
+            way.close(*f);
+            EXPECT_FALSE(f->isVisible());
+        }
+    }
 }
 
 // Esc with typed work asks first; 발급 pressed twice sends once and a refused line keeps

@@ -345,6 +345,33 @@ TEST_F(EstimateFormTest, TheOrderFormRecomputesWhenTheVatListClosesAndMovesOnAft
     }
 }
 
+// The order form moves on to the lines after a changed date, but not over the clerk's click into
+// another box that took the typed date as it left the date box.
+TEST_F(EstimateFormTest, AClickAfterAnOrderDateChangeKeepsTheClerksFocus) {
+    auto f = open(DocKind::Order);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    for (ui::DateBox* box : {f->dte_date, f->dte_delivery}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QLineEdit* date = box->lineEdit();
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        date->setSelection(8, 2);
+        QTest::keyClicks(date, box == f->dte_date ? QStringLiteral("12") : QStringLiteral("20"));
+        f->edt_susin->clear();
+        QTest::mouseClick(f->edt_susin, Qt::LeftButton, {}, QPoint(6, f->edt_susin->height() / 2));
+        // Hangul as a keyboard sends it: one key event with its text a syllable.
+        for (const QChar c : QStringLiteral("남부"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f->edt_susin);
+        EXPECT_EQ(f->edt_susin->text(), QStringLiteral("남부"));
+        EXPECT_EQ(f->edt_pummyung->text(), QString());
+    }
+    EXPECT_EQ(f->dte_date->text(), QStringLiteral("2024-05-12"));
+    EXPECT_EQ(f->dte_delivery->text(), QStringLiteral("2024-05-20"));
+}
+
 // The sum row under the lines counts the items and sums quantity, unit price and the money
 // columns, in the order form as in the estimate form.
 TEST_F(EstimateFormTest, TheSumRowHoldsTheQuantityInBothForms) {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "EstimateFixture.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -19,6 +21,7 @@
 #include "estimates/Estimate.h"
 #include "estimates/EstimateManagement.h"
 #include "estimates/EstimateStore.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 
 namespace {
@@ -287,6 +290,48 @@ TEST_F(EstimateListTest, TickedLinesBecomeASaleAndTheDocumentFollows) {
     EXPECT_EQ(scalar("select es_state from estimate"), "Y");
     EXPECT_EQ(count("select count(*) from maechul"), 3);
     EXPECT_EQ(heads.text(rowOf(*w, no), heads.columnByName("esGrid1TV1state")), "매출");
+}
+
+// The estimate's 매출로 보냄 and the purchase order's 매입(입고)로 넘김 open the deal form with the
+// ticked lines, none of them stored yet: Esc and the title bar's X ask before they go, as after a
+// line typed by hand. They closed silently, the lines lost.
+TEST_F(EstimateListTest, AHandedOverDealAsksBeforeItsLinesGo) {
+    const struct {
+        const char* way;
+        std::function<void(QDialog&)> close;
+    } ways[] = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"X", [](QDialog& d) { d.close(); }},
+    };
+    for (DocKind kind : {DocKind::Estimate, DocKind::Order}) {
+        const int no = store(kind, 2, QStringLiteral("가나상사"), c1);
+        auto w = open(kind);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(kind == DocKind::Estimate ? "estimate " : "order ") + way.way);
+            w->chooseRow(rowOf(*w, no));
+            int asked = 0;
+            recorder.onModal = [&](QDialog* d) {
+                auto* f = qobject_cast<TDeal_f*>(d);
+                if (!f) return 0;
+                f->show();
+                EXPECT_EQ(f->deal.goods.size(), 2u);
+                // No keeps the form and its lines; Yes lets them go.
+                recorder.messages.clear();
+                recorder.answers = {ui::Answer::No};
+                way.close(*f);
+                asked += recorder.last() == ui::unsavedCloseQuestion();
+                EXPECT_TRUE(f->isVisible());
+                recorder.answers = {ui::Answer::Yes};
+                way.close(*f);
+                EXPECT_FALSE(f->isVisible());
+                return int(f->result());
+            };
+            w->ac_maeExecute();
+            recorder.onModal = nullptr;
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(count("select count(*) from maechul_sum"), 0);
+        }
+    }
 }
 
 // A sale handed over from an estimate moves the balance an open 거래처별 거래장 lists and the

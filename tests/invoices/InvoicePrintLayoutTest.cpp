@@ -7,11 +7,14 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
 #include "invoices/InvoicePrintDrawing.h"
 #include "invoices/InvoicePrintLayout.h"
+#include "support/PaintedText.h"
 #include "support/PdfWords.h"
 
 namespace {
@@ -304,6 +307,35 @@ TEST(InvoicePrintLayout, TheSealHidesNoTextItLiesOver) {
     }
 }
 
+// The seal's red ring ran through the red caption 공급받는자 beside it and swallowed its "급": the
+// ring and the letter were one red. The seal is kept off the captions it lies under: around each
+// caption's letters the page shows what it shows without the seal. At the designed size and at a
+// larger one the shop set.
+TEST(InvoicePrintLayout, TheSealKeepsOffTheCaptions) {
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    {
+        QPainter p(&seal);
+        p.setPen(QPen(QColor(220, 30, 30), 8));
+        p.drawEllipse(QRectF(8, 8, 104, 104));
+    }
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        for (const QSizeF size : {QSizeF(0, 0), QSizeF(20, 18)}) {
+            SCOPED_TRACE(std::string(kind == InvoiceKind::Tax ? "tax " : "exempt ") +
+                         std::to_string(size.width()));
+            const print::PrintedDocument with = invoices::composeInvoiceDocument(
+                longTexts(kind), invoices::invoicePageLayout({10, 10}), print::Pass::Preview, {},
+                {seal, size.width(), size.height()});
+            QStringList captions;
+            for (const invoices::FormText& t : invoices::invoiceFormDrawing(kind).texts)
+                captions << t.text;
+            const QStringList crossed =
+                testsupport::captionsCrossedByPictures(with, 0, 300, captions);
+            EXPECT_EQ(crossed, QStringList());
+        }
+    }
+}
+
 TEST(InvoicePrintLayout, ASealThatCannotBeUsedIsLeftOutAndToldOnce) {
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -514,6 +546,90 @@ TEST(InvoicePrintLayout, LongGukukAndNamesPrintWholeAtTheReadableSize) {
         for (const print::DrawOp& op : doc.pages[0].ops)
             EXPECT_FALSE(op.text.contains(print::kGoesOnMark)) << op.text.toStdString();
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
+// A 규격 holding decimal figures keeps each figure whole with its point and its digits: it breaks
+// at a space, a '-', an 'x' or a '/', and is tried in a narrower face before anything of it is
+// marked as going on. "M12x1.25Px50L SUS316 A4-80 HX" printed "M12x1. / 25Px50L / SUS316…". On
+// the page as laid out, in the PDF and as painted at 150, 300 and 600 dpi, nothing is under
+// 6 points and nothing is cut at its cell's rule.
+TEST(InvoicePrintLayout, DecimalFiguresOfA규격StayWholeAtTheReadableSize) {
+    const QStringList gukuks = {QStringLiteral("M12x1.25Px50L SUS316 A4-80 HX"),
+                                QStringLiteral("Φ25.4x2.0tx6000L STKM13A 인발"),
+                                QStringLiteral("STS304-HL-1.2TX1219X2438MM-PVC")};
+    static const QRegularExpression figure(QStringLiteral("\\d+\\.\\d+"));
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        invoices::InvoiceDraft d;
+        d.kind = kind;
+        d.date = "2024-03-15";
+        d.name = QStringLiteral("남부철강");
+        for (const QString& gukuk : gukuks) {
+            invoices::InvoiceLineDraft l;
+            l.wol = "03";
+            l.il = "15";
+            l.product = QStringLiteral("볼트");
+            l.gukuk = gukuk;
+            l.su = money::Decimal3::fromDouble(100);
+            l.dan = money::Decimal3::fromDouble(9130);
+            l.supply = Won(913000);
+            l.vat = Won(91300);
+            d.lines << l;
+        }
+        d.supply = 2739000;
+        d.vat = 273900;
+        const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        // The 규격 alone, whose ink at a cell's edge is no neighbour's.
+        print::PrintedDocument gukukOps;
+        gukukOps.page = doc.page;
+        gukukOps.pages.emplace_back();
+        for (const QString& gukuk : gukuks) {
+            SCOPED_TRACE(gukuk.toStdString());
+            int printed = 0;
+            for (const print::DrawOp& op : doc.pages[0].ops) {
+                if (op.kind != print::DrawOp::Kind::Text || spoken(op.text) != spoken(gukuk))
+                    continue;
+                ++printed;
+                gukukOps.pages[0].ops.push_back(op);
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+                EXPECT_LE(print::linesHeightMm(op.font, int(op.text.count(u'\n')) + 1),
+                          op.rect.height() + 1e-6);
+                // Every figure on one line, whole.
+                const QStringList lines = op.text.split(u'\n');
+                for (auto m = figure.globalMatch(gukuk); m.hasNext();) {
+                    const QString f = m.next().captured();
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                            [&](const QString& l) { return l.contains(f); }))
+                        << f.toStdString() << " in " << lines.join(" / ").toStdString();
+                }
+            }
+            EXPECT_EQ(printed, 2);  // both copies, whole
+        }
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+        // For a person to look at, when QUORVAN_INVOICE_SHOTS names a folder.
+        if (const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS"); !dir.isEmpty()) {
+            const QString base = dir + "/" + doc.formName + "-decimals";
+            print::writePdf(doc, base + ".pdf");
+            for (int dpi : {150, 600})
+                EXPECT_TRUE(
+                    print::renderPageImage(doc, 0, dpi).save(base + QString("-%1.png").arg(dpi)));
+        }
+        for (int dpi : {150, 200, 300, 600}) {
+            SCOPED_TRACE(dpi);
+            EXPECT_EQ(testsupport::textsClippedAtCells(gukukOps, dpi), QStringList());
+            // What the device paints: a text laid out at 6 points or more is painted at a whole
+            // pixel size of 6 points or more.
+            print::PrintedPage readable;
+            for (const print::DrawOp& op : doc.pages[0].ops)
+                if (op.kind == print::DrawOp::Kind::Text && op.font.pointSizeF() >= 6 - 1e-9)
+                    readable.ops.push_back(op);
+            ASSERT_FALSE(readable.ops.empty());
+            for (const testsupport::PaintedText& t : testsupport::paintedTexts(readable, dpi))
+                EXPECT_GE(t.points, 6 - 1e-9) << t.text.toStdString() << " " << t.pixelSize;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
@@ -273,14 +274,22 @@ TEST_F(TaxFormTest, TheLedgersRequestsOpenTheRealForms) {
             d->reject();
             return int(QDialog::Rejected);
         };
+        const QString asked = ui::unsavedCloseQuestion();
         programState().click.clear();
         ASSERT_TRUE(
             invoice::runInvoiceForm(c.className, ledgerRequest(c.frm, c.kind, 77), nullptr));
         EXPECT_EQ(seen, (QStringList{"2024-03-05", "0001", c.gubun, QString::number(c.gubunEnabled),
                                      c.product, "0"}));
+        // The deal's lines handed over are no stored invoice: closing asks first.
         QStringList notices;
-        for (const auto& m : recorder.messages) notices << m.text;
+        int questions = 0;
+        for (const auto& m : recorder.messages)
+            if (m.text == asked)
+                ++questions;
+            else
+                notices << m.text;
         EXPECT_EQ(notices, c.notices);
+        EXPECT_EQ(questions, c.product.isEmpty() ? 0 : 1);
         EXPECT_EQ(programState().click, "button");
         EXPECT_EQ(programState().frm, "");
     }
@@ -648,6 +657,41 @@ TEST_F(TaxFormTest, CancelAsksBeforeDroppingWhatWasTyped) {
 }  // namespace
 
 namespace {
+
+// A deal's lines handed over into the invoice form are no stored invoice: Esc and the title bar's
+// X ask before they go, as after a line typed by hand. They closed silently.
+TEST_F(TaxFormTest, HandedOverLinesAreClosedAwayOnlyWhenTheUserSaysSo) {
+    const struct {
+        const char* way;
+        std::function<void(QDialog&)> close;
+    } ways[] = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"X", [](QDialog& d) { d.close(); }},
+    };
+    for (const QString& className : {invoice::kTaxForm, invoice::kExemptForm}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(className.toStdString() + " " + way.way);
+            int asked = 0;
+            recorder.onModal = [&](QDialog* d) {
+                d->show();
+                recorder.messages.clear();
+                recorder.answers = {ui::Answer::No};
+                way.close(*d);
+                asked += recorder.last() == ui::unsavedCloseQuestion();
+                EXPECT_TRUE(d->isVisible());
+                recorder.answers = {ui::Answer::Yes};
+                way.close(*d);
+                EXPECT_FALSE(d->isVisible());
+                return int(d->result());
+            };
+            ASSERT_TRUE(invoice::runInvoiceForm(className, ledgerRequest("DealManagement", "A", 77),
+                                                nullptr));
+            recorder.onModal = nullptr;
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(count("select count(*) from tex") + count("select count(*) from bil"), 0);
+        }
+    }
+}
 
 // A counterpart's number goes into the ten boxes only when it is a business number; any other
 // (a 주민번호, a foreign number) is kept whole beside them, stored as it came and printed whole,

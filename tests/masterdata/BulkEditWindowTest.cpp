@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <initializer_list>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -280,6 +281,26 @@ TEST_F(BulkEditWindowTest, TypedChangesAreClosedAwayOnlyWhenTheUserSaysSo) {
                              .arg(pr)),
                   "500");
     }
+}
+
+// The buttons read as their words: "완료닫기&X" showed "완료닫기X", its key letter glued to the
+// word. A key letter stands in brackets after the word, as the deal form's "완료연속(S)".
+TEST_F(BulkEditWindowTest, TheButtonsReadAsTheirWords) {
+    TProductNameEdit_f products;
+    TCustomerNameEdit_f customers;
+    for (QDialog* w : std::initializer_list<QDialog*>{&products, &customers}) {
+        for (const QPushButton* b : w->findChildren<QPushButton*>()) {
+            // As the button shows it: a single & marks the key letter and is not drawn.
+            QString shown = b->text();
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&');
+            SCOPED_TRACE(shown.toStdString());
+            for (qsizetype i = 1; i < shown.size(); ++i)
+                EXPECT_FALSE(shown.at(i - 1).unicode() >= 0xAC00 &&
+                             shown.at(i - 1).unicode() <= 0xD7A3 && shown.at(i).isLetter() &&
+                             shown.at(i).unicode() < 0x80);
+        }
+    }
+    EXPECT_EQ(products.ac_ext->text().remove(u'&'), QStringLiteral("완료닫기(X)"));
 }
 
 }  // namespace

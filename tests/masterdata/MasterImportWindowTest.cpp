@@ -584,4 +584,23 @@ TEST_F(MasterImportWindowTest, ExportsWriteCodesAsTextAndTheGradeCaptions) {
     EXPECT_EQ(recorder.last(), QStringLiteral("출력 권한이 없습니다."));
 }
 
+// A column that takes only some letters names them in its template's heading, the product's
+// 과세구분 as the customer's 과세여부: the clerk filling the sheet sees what to type.
+TEST_F(MasterImportWindowTest, TheVatKindHeadingsNameTheLettersTheyTake) {
+    const struct {
+        masterimport::Profile profile;
+        const char* caption;
+    } cases[] = {{masterimport::customerProfile(), "과세여부"},
+                 {masterimport::productProfile(), "과세구분"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QString heading;
+        for (const QString& h : masterdata::templateHeaders(c.profile))
+            if (h.startsWith(QString::fromUtf8(c.caption))) heading = h;
+        ASSERT_FALSE(heading.isEmpty());
+        for (const char* letter : {"I", "O", "N", "Z", "E"})
+            EXPECT_TRUE(heading.contains(QString::fromLatin1(letter))) << heading.toStdString();
+    }
+}
+
 }  // namespace

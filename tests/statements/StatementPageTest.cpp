@@ -6,11 +6,13 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/print/PrintEngine.h"
 #include "statements/StatementPage.h"
+#include "support/PaintedText.h"
 #include "support/PdfWords.h"
 
 namespace {
@@ -170,6 +172,37 @@ TEST(StatementPage, BothBlocksSitWhereThePaperHasThemSwappedOnThePurchaseSide) {
         expect(stamp->rect.topLeft(), c.stampX, c.stampY);
         // The captions never move: the left block is always captioned as the supplier's.
         expect(at("등록번호"), 27, c.bizRegY);
+    }
+}
+
+// The seal is kept off the captions it lies under: its ring crossed the statement's captions
+// beside it. Around each caption's letters the page shows what it shows without the seal, on
+// both sides, at the layout's size and at a larger one the shop set.
+TEST(StatementPage, TheSealKeepsOffTheCaptions) {
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    {
+        QPainter p(&seal);
+        p.setPen(QPen(QColor(220, 30, 30), 8));
+        p.drawEllipse(QRectF(8, 8, 104, 104));
+    }
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
+        for (const bool purchase : {false, true}) {
+            for (const double mm : {0.0, 20.0}) {
+                SCOPED_TRACE(testing::Message() << l->formName.toStdString() << " purchase "
+                                                << purchase << " seal " << mm);
+                StatementDocument d = doc(3, 10, 4);
+                if (purchase) d.side = statements::Side::Purchase, d.gubun = 'B';
+                d.stamp = seal;
+                d.stampWidthMm = mm;
+                d.stampHeightMm = mm * 0.9;
+                QStringList captions;
+                for (const statements::Element& e : l->elements)
+                    if (e.role == statements::Role::Caption) captions << e.text;
+                EXPECT_EQ(testsupport::captionsCrossedByPictures(compose(*l, d), 0, 300, captions),
+                          QStringList());
+            }
+        }
     }
 }
 

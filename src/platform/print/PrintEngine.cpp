@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegion>
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -232,9 +233,17 @@ QFont paintedFont(const QFont& font) {
 // given in points is drawn at the nearest whole pixel size, up to half a pixel larger, and a
 // text measured to fill its cell at a printer's resolution was drawn up to 4 per cent wider on
 // a 150 dpi preview, its last glyph cut at the cell's rule.
+//
+// A text at the readable size or above is never painted under it: where 6 points is no whole
+// pixel (12.5 at 150 dpi, 16.7 at 200) it takes the first whole pixel above, and renderPage fits
+// it to its cell at that size.
 QFont deviceFont(const QFont& font, int dpi) {
     QFont f = paintedFont(font);
-    f.setPixelSize(std::max(1, int(std::floor(f.pointSizeF() * dpi / 72.0 + 1e-6))));
+    const double pt = f.pointSizeF();
+    int px = std::max(1, int(std::floor(pt * dpi / 72.0 + 1e-6)));
+    if (pt >= kReadablePt - 1e-6)
+        px = std::max(px, int(std::ceil(kReadablePt * dpi / 72.0 - 1e-6)));
+    f.setPixelSize(px);
     return f;
 }
 
@@ -245,7 +254,10 @@ QFont deviceFont(const QFont& font, int dpi) {
 // Any face can bring NanumGothic in, as the fallback for its Korean letters (a family that is
 // not installed, "굴림", falls back for them and for the spaces between them), so no face's
 // spaces are drawn.
-void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text) {
+//
+// `pitch`, where given, is the distance of one line from the next in device units, in place of
+// the font's own.
+void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text, double pitch = 0) {
     const QStringList lines = text.split(u'\n');
     std::vector<std::unique_ptr<QTextLayout>> layouts;
     double height = 0;
@@ -255,7 +267,7 @@ void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text) {
         QTextLine line = layout->createLine();
         line.setLineWidth(1e9);
         layout->endLayout();
-        height += line.height();
+        height += pitch > 0 ? pitch : line.height();
         layouts.push_back(std::move(layout));
     }
     double y = r.top();
@@ -287,9 +299,39 @@ void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text) {
             if (!words[i].isEmpty()) p->drawText(QPointF(x, base), words[i]);
             x += widths[i] + space;
         }
-        y += line.height();
+        y += pitch > 0 ? pitch : line.height();
     }
 }
+// The boxes the lines of a text take as renderPage paints them on the device, in device units:
+// each line's width at the painted size, its height, placed by the text's alignment.
+QList<QRectF> paintedLineBoxes(const DrawOp& op, QPaintDevice* dev, const QRectF& inner) {
+    const QFont font = deviceFont(op.font, dev->logicalDpiY());
+    const QFontMetricsF fm(font, dev);
+    const QStringList lines =
+        (op.multiline ? op.text : QString(op.text).replace(u'\n', u' ')).split(u'\n');
+    const double lineHeight = fm.height();
+    const double height = lineHeight * double(lines.size());
+    double y = inner.top();
+    if (op.alignment & Qt::AlignBottom)
+        y = inner.bottom() - height;
+    else if (op.alignment & Qt::AlignVCenter)
+        y = inner.top() + (inner.height() - height) / 2;
+    QList<QRectF> out;
+    for (const QString& l : lines) {
+        double w = fm.horizontalAdvance(u' ') * double(l.count(u' '));
+        for (const QString& word : l.split(u' ', Qt::SkipEmptyParts))
+            w += fm.horizontalAdvance(word);
+        double x = inner.left();
+        if (op.alignment & Qt::AlignRight)
+            x = inner.right() - w;
+        else if (op.alignment & Qt::AlignHCenter)
+            x = inner.left() + (inner.width() - w) / 2;
+        if (w > 0) out << QRectF(x, y, w, lineHeight);
+        y += lineHeight;
+    }
+    return out;
+}
+
 }  // namespace
 
 void renderPage(const PrintedPage& page, QPainter* p) {
@@ -331,9 +373,26 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                             QPointF(op.rect.right() * kx, op.rect.bottom() * ky));
                 break;
             }
-            case DrawOp::Kind::Picture:
-                p->drawImage(dev_(op.rect), op.picture);
+            case DrawOp::Kind::Picture: {
+                // Kept off the captions over it, a hair around their lines: a red seal's ring
+                // through the red caption 공급받는자 swallowed its "급".
+                const QRectF at = dev_(op.rect);
+                QRegion shown(at.toAlignedRect());
+                const double hair = 0.3 * (kx + ky) / 2;
+                for (const DrawOp& c : page.ops) {
+                    if (c.kind != DrawOp::Kind::Text || !c.caption || !c.rect.intersects(op.rect))
+                        continue;
+                    const QRectF inner =
+                        dev_(c.rect.adjusted(kTextPaddingMm, 0, -kTextPaddingMm, 0));
+                    for (const QRectF& line : paintedLineBoxes(c, dev, inner))
+                        shown -= QRegion(line.adjusted(-hair, -hair, hair, hair).toAlignedRect());
+                }
+                p->save();
+                p->setClipRegion(shown);
+                p->drawImage(at, op.picture);
+                p->restore();
                 break;
+            }
             case DrawOp::Kind::Ellipse:
                 // An outline within the rectangle, as a ring drawn around a printed word.
                 p->setPen(pen(op.color.isValid() ? op.color : QColor(Qt::black), op.penMm));
@@ -341,13 +400,40 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 p->drawEllipse(dev_(op.rect));
                 break;
             case DrawOp::Kind::Text: {
-                p->setFont(deviceFont(op.font, dev->logicalDpiY()));
+                const int dpi = dev->logicalDpiY();
+                QFont font = deviceFont(op.font, dpi);
                 p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
                 const QRectF inner = dev_(op.rect.adjusted(kTextPaddingMm, 0, -kTextPaddingMm, 0));
                 p->save();
                 p->setClipRect(dev_(op.rect));
                 const QString shown =
                     op.multiline ? op.text : QString(op.text).replace(u'\n', u' ');
+                // Raised to the readable size's first whole pixel: the text is fitted to its
+                // cell as measured at that size, a little narrower where it is wider, its lines
+                // no further apart than the cell holds them.
+                if (font.pixelSize() * 72.0 / dpi > paintedFont(op.font).pointSizeF() + 1e-6) {
+                    const QStringList lines = shown.split(u'\n');
+                    const QFontMetricsF fm(font, dev);
+                    double widest = 0;
+                    for (const QString& l : lines) {
+                        double w = fm.horizontalAdvance(u' ') * double(l.count(u' '));
+                        for (const QString& word : l.split(u' ', Qt::SkipEmptyParts))
+                            w += fm.horizontalAdvance(word);
+                        widest = std::max(widest, w);
+                    }
+                    if (widest > inner.width() && widest > 0) {
+                        const int base = font.stretch() > 0 ? font.stretch() : 100;
+                        font.setStretch(
+                            std::max(1, int(std::floor(base * inner.width() / widest))));
+                    }
+                    p->setFont(font);
+                    const double pitch = std::min(QFontMetricsF(font, dev).height(),
+                                                  inner.height() / double(lines.size()));
+                    drawWords(p, inner, int(op.alignment), shown, pitch);
+                    p->restore();
+                    break;
+                }
+                p->setFont(font);
                 if (shown.contains(u' '))
                     drawWords(p, inner, int(op.alignment), shown);
                 else
@@ -474,19 +560,72 @@ qsizetype wholeCharactersIn(const QString& text, TextMeasure& m, double room, bo
     return kept;
 }
 
-// A break after the first n characters that keeps a run of Latin letters and digits ("30ea",
-// "A4", "PA66") whole: it moves back to the run's start, where one is inside the run. Hangul
-// breaks between any two syllables, as Korean is set; a run as wide as the whole line is still
-// broken, there being no other place.
-qsizetype keepingLatinRuns(const QString& text, qsizetype n) {
-    auto latin = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+bool isLatinOrDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+bool isAsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Whether the character at i belongs to a run of a code: a Latin letter or a digit, a decimal
+// point or comma between two digits ("1.25"), or a '-' or '/' between two letters or digits
+// ("A4-80", "STS304-HL", "1/2").
+bool inCodeRun(const QString& text, qsizetype i) {
+    if (i < 0 || i >= text.size()) return false;
+    const QChar c = text.at(i);
+    if (isLatinOrDigit(c)) return true;
+    if (i == 0 || i + 1 >= text.size()) return false;
+    const QChar before = text.at(i - 1), after = text.at(i + 1);
+    if (c == u'.' || c == u',') return isAsciiDigit(before) && isAsciiDigit(after);
+    if (c == u'-' || c == u'/') return isLatinOrDigit(before) && isLatinOrDigit(after);
+    return false;
+}
+
+// Whether a line may end after the first p characters of a code: after a '-' or a '/', or
+// after the 'x' of a dimension ("M12x1.25", "1219X2438"), a letter or digit before it and a
+// digit after it.
+bool separatorBefore(const QString& text, qsizetype p) {
+    if (p <= 0 || p >= text.size()) return false;
+    const QChar c = text.at(p - 1);
+    if (c == u'-' || c == u'/') return true;
+    return (c == u'x' || c == u'X') && p >= 2 && isLatinOrDigit(text.at(p - 2)) &&
+           isAsciiDigit(text.at(p));
+}
+
+// The start of the decimal figure ("1.25", "2,500.5") that a break after the first n
+// characters would split, or n where it splits none: a misread dimension on a printed form.
+qsizetype keepingFigures(const QString& text, qsizetype n) {
+    if (n <= 0 || n >= text.size()) return n;
+    auto figure = [&](qsizetype i) {
+        if (i < 0 || i >= text.size()) return false;
+        const QChar c = text.at(i);
+        return isAsciiDigit(c) || ((c == u'.' || c == u',') && i > 0 && i + 1 < text.size() &&
+                                   isAsciiDigit(text.at(i - 1)) && isAsciiDigit(text.at(i + 1)));
     };
-    if (n <= 0 || n >= text.size() || !latin(text.at(n - 1)) || !latin(text.at(n))) return n;
+    if (!figure(n - 1) || !figure(n)) return n;
     qsizetype start = n - 1;
-    while (start > 0 && latin(text.at(start - 1))) --start;
-    return start > 0 ? start : n;
+    while (start > 0 && figure(start - 1)) --start;
+    // Only a figure with a point or comma in it; a whole number splits as any run.
+    bool point = false;
+    for (qsizetype i = start; i < text.size() && figure(i) && !point; ++i)
+        point = !isAsciiDigit(text.at(i));
+    return point && start > 0 ? start : n;
+}
+
+// A break after the first n characters that keeps a run of a code whole ("30ea", "A4", "PA66",
+// "1.25"): inside a run it moves back to the run's last '-', '/' or dimension 'x' before n
+// ("STS304-HL-" | "1.2TX1219X" | "2438MM-PVC"), or else to the run's start. Hangul breaks
+// between any two syllables, as Korean is set. A run without a separator as wide as the whole
+// line is still broken, there being no other place, but never inside a decimal figure.
+qsizetype keepingLatinRuns(const QString& text, qsizetype n) {
+    if (n <= 0 || n >= text.size() || !inCodeRun(text, n - 1) || !inCodeRun(text, n)) return n;
+    qsizetype start = n - 1;
+    while (start > 0 && inCodeRun(text, start - 1)) --start;
+    for (qsizetype p = n; p > start; --p)
+        if (separatorBefore(text, p)) return p;
+    return start > 0 ? start : keepingFigures(text, n);
 }
 
 // A break after the first n characters that leaves no closing mark (a bracket, a comma, a full
@@ -538,7 +677,8 @@ QStringList packedLines(const QString& text, TextMeasure& m, double room, bool k
     QString rest = text.trimmed();
     while (!rest.isEmpty()) {
         qsizetype n = wholeCharactersIn(rest, m, room, true);
-        if (keepRuns) n = breakInWord(rest, n);
+        // Anywhere, but never inside a decimal figure.
+        n = keepRuns ? breakInWord(rest, n) : keepingFigures(rest, n);
         lines << upTo(rest, n);
         rest = rest.mid(n).trimmed();
     }
@@ -625,9 +765,26 @@ void fitTypedLines(DrawOp& op, double floorPt) {
 // The narrowest face a code is drawn in, in per cent of its width.
 constexpr int kLeastStretch = 70;
 
+// A code, or a text holding one among its words ("M12x1.25Px50L SUS316 A4-80 HX", "Φ25.4x2.0t
+// STKM13A 인발"): a word with both a Latin letter and a digit. It is wider than words of as many
+// characters, and what is cut of it is a misread figure.
+bool holdsCode(const QString& text) {
+    if (!isWordText(text)) return true;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        bool letter = false, digit = false;
+        for (const QChar c : word) {
+            letter = letter || (isLatinOrDigit(c) && !isAsciiDigit(c));
+            digit = digit || isAsciiDigit(c);
+        }
+        if (letter && digit) return true;
+    }
+    return false;
+}
+
 // A text at the font's size in a narrower face, from a little narrower down to kLeastStretch,
-// whole in the lines the rectangle holds: true, and the op drawn so, when one is found.
-bool narrowed(DrawOp& op, const QString& text, const QFont& font, double room) {
+// whole in the lines the rectangle holds (runs of a code kept whole, unless `anywhere`): true,
+// and the op drawn so, when one is found.
+bool narrowed(DrawOp& op, const QString& text, const QFont& font, double room, bool anywhere) {
     QFont f = font;
     for (int stretch = 95; stretch >= kLeastStretch; stretch -= 5) {
         f.setStretch(stretch);
@@ -638,7 +795,7 @@ bool narrowed(DrawOp& op, const QString& text, const QFont& font, double room) {
         if (holds == 1) {
             if (m.widthMm(text) <= room) lines << text;
         } else {
-            lines = linesIn(text, m, room, holds, true);
+            lines = linesIn(text, m, room, holds, anywhere);
         }
         if (lines.isEmpty() || lines.size() > holds) continue;
         op.font = f;
@@ -666,6 +823,7 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
     if (width <= room) return;
     if (room <= 0) return;
     const bool words = isWordText(op.text);
+    const bool code = holdsCode(op.text);
     const double pt = fontPoints(op.font);
     // A figure is never broken into lines: it narrows as far as it must.
     if (floorPt > 0 && isFigureText(op.text)) floorPt = 0;
@@ -694,10 +852,10 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
                     lines = linesIn(text, m, room, holds, anywhere);
                 }
                 const bool fits = !lines.isEmpty() && lines.size() <= holds;
-                // A code (one run of capitals and digits) is wider than words of as many bytes:
-                // at the floor it is tried in a narrower face before anything of it is cut.
-                if (!fits && anywhere && size <= least + 1e-9 && !words &&
-                    narrowed(op, text, f, room))
+                // A code (one run of capitals and digits, or one among words) is wider than
+                // words of as many bytes: at the floor it is tried in a narrower face with its
+                // runs whole before any of them is broken, and before anything of it is cut.
+                if (!fits && size <= least + 1e-9 && code && narrowed(op, text, f, room, anywhere))
                     return;
                 if (fits || (anywhere && size <= least + 1e-9)) {
                     if (!fits) {

@@ -31,6 +31,9 @@ struct DrawOp {
     double penMm = 0.1;
     bool dotted = false;     // a line drawn in dots, as a cut line is
     bool multiline = false;  // a text whose line breaks start new lines (one label, several lines)
+    // A fixed caption of a form: a picture (a seal) painted beneath it is kept off its lines, so
+    // that a ring of the caption's own colour does not swallow a letter of it.
+    bool caption = false;
     QImage picture;
 };
 
@@ -158,7 +161,8 @@ QStringList wrappedLines(const QString& text, const QFont& font, double widthMm)
 double linesHeightMm(const QFont& font, int lines);
 
 // Paints a page; the painter's device decides the resolution. Its pictures (the seals) are
-// painted first, beneath the rest, which follows in the order recorded.
+// painted first, beneath the rest, which follows in the order recorded; a picture is kept off
+// the lines of the captions over it.
 void renderPage(const PrintedPage& page, QPainter* painter);
 QImage renderPageImage(const PrintedDocument& doc, int page, int dpi = 150);
 // Prints every page on a printer already set up for the document's page.

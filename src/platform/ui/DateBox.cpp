@@ -2,11 +2,13 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolButton>
 
@@ -90,6 +92,10 @@ void DateBox::refuse(const QString& message) {
 bool DateBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
         if (event->type() == QEvent::FocusOut && edit_->text().trimmed() != text()) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            const QScopedValueRollback<bool> left(
+                leftByUser_, why == Qt::MouseFocusReason || why == Qt::TabFocusReason ||
+                                 why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason);
             commitText();
         } else if (event->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(event);

@@ -39,6 +39,11 @@ class DateBox : public QWidget {
     // otherwise tells the user, shows the last value again and returns false.
     bool commitText();
 
+    // True while the box takes its typed text because the user moved the focus to another
+    // control (a click, Tab): a form's own move of the focus after the change must not override
+    // where the user went.
+    bool leftByUser() const { return leftByUser_; }
+
   signals:
     void dateChanged(std::optional<QDate> date);
 
@@ -56,6 +61,7 @@ class DateBox : public QWidget {
     QCalendarWidget* calendar_ = nullptr;
     std::optional<QDate> date_;
     bool required_ = false;
+    bool leftByUser_ = false;
 };
 
 // Parses "yyyy-mm-dd" (also "yyyymmdd" and "yyyy.mm.dd", which users type out of habit):
