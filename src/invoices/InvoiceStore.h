@@ -53,6 +53,8 @@ struct InvoiceDraft {
     QString coverKinds;
     QList<int> dealLines;
     QList<int> discounts;
+    // A batch row: refused when a line or 할인 of it is gone since its list was read.
+    bool asListed = false;
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.
     int customer = 0;

@@ -29,13 +29,16 @@ QList<int> distinctSorted(QList<int> l) {
     return l;
 }
 
+// A batch row's lines in one statement: the engine takes up to 1,500 values in a list.
+constexpr int kListedPerStatement = 1000;
+
 // Runs `each` once per slice of numbers with ":n0, :n1, ..." and their parameters.
 template <class Each>
-void inSlices(const QList<int>& numbers, Each each) {
-    for (int from = 0; from < numbers.size(); from += kPerStatement) {
+void inSlices(const QList<int>& numbers, Each each, int per = kPerStatement) {
+    for (int from = 0; from < numbers.size(); from += per) {
         QStringList names;
         db::Params p;
-        for (int i = from; i < numbers.size() && i < from + kPerStatement; ++i) {
+        for (int i = from; i < numbers.size() && i < from + per; ++i) {
             names << QStringLiteral(":n%1").arg(i - from);
             p << db::Param{QStringLiteral("n%1").arg(i - from), numbers[i]};
         }
@@ -124,37 +127,77 @@ Found find(db::Transaction& tr, const CoverRequest& r) {
     return f;
 }
 
-void insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
-                 const QList<int>& lines, const QList<int>& discounts) {
+// A claim whose electronic send is in flight: its ties hold the lines, its headers are not
+// marked yet.
+constexpr QChar kPending = u'S';
+
+// Writes the links; `per` numbers a statement. Returns how many lines and 할인 were linked: a
+// number of no line or 할인 links nothing.
+int insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
+                const QList<int>& lines, const QList<int>& discounts, QChar method = QChar(),
+                int per = kPerStatement) {
     db::Transaction& tr = *dm.Work_Transaction1;
-    const db::Params who = ownerParams(owner, methodOf(owner));
+    const db::Params who = ownerParams(owner, method.isNull() ? methodOf(owner) : method);
+    qint64 linked = 0;
     try {
-        inSlices(lines, [&](const QString& names, db::Params p) {
-            p << who;
-            db::exec(tr,
-                     QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
-                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
-                                    "m.ch_no, m.ch_dno, %1, :te, :bi, :bun1, :bun2, :method "
-                                    "from maechul m where m.ch_no in (%2)")
-                         .arg(kKindOfLine, names),
-                     p);
-        });
-        inSlices(discounts, [&](const QString& names, db::Params p) {
-            p << who << db::Param{QStringLiteral("kind"), QString(discountKindOf(vatKinds))};
-            db::exec(tr,
-                     QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, "
-                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
-                                    "h.cs_no, h.cs_no, :kind, :te, :bi, :bun1, :bun2, :method "
-                                    "from maechul_sum h where h.cs_no in (%1)")
-                         .arg(names),
-                     p);
-        });
+        inSlices(
+            lines,
+            [&](const QString& names, db::Params p) {
+                p << who;
+                linked += db::exec(
+                    tr,
+                    QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
+                                   "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                   "m.ch_no, m.ch_dno, %1, :te, :bi, :bun1, :bun2, :method "
+                                   "from maechul m where m.ch_no in (%2)")
+                        .arg(kKindOfLine, names),
+                    p);
+            },
+            per);
+        inSlices(
+            discounts,
+            [&](const QString& names, db::Params p) {
+                p << who << db::Param{QStringLiteral("kind"), QString(discountKindOf(vatKinds))};
+                linked += db::exec(
+                    tr,
+                    QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, "
+                                   "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                   "h.cs_no, h.cs_no, :kind, :te, :bi, :bun1, :bun2, :method "
+                                   "from maechul_sum h where h.cs_no in (%1)")
+                        .arg(names),
+                    p);
+            },
+            per);
     } catch (const db::DbError& e) {
         // Another clerk's invoice of the same line landed since it was read: the file's unique
         // index refuses the second link.
         if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
         throw;
     }
+    return int(linked);
+}
+
+// A batch row's lines and 할인 tied as listed, each slice of a thousand in one statement: the
+// unique index refuses one another invoice covers, and one gone since the list was read links
+// nothing, which refuses the row.
+void insertListed(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& r,
+                  QChar method = QChar()) {
+    const QList<int> lines = distinctSorted(r.lines);
+    const QList<int> discounts = distinctSorted(r.discounts);
+    if (insertLinks(dm, owner, r.vatKinds, lines, discounts, method, kListedPerStatement) !=
+        lines.size() + discounts.size())
+        throw ChangedSince();
+}
+
+// Takes the locks of the headers, in ascending number as every save takes them.
+void lockHeaders(db::Transaction& tr, const QList<int>& headers) {
+    inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& q) {
+        db::rows(tr,
+                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) order by cs_no "
+                                "with lock")
+                     .arg(names),
+                 q);
+    });
 }
 
 // Clears the mark of those of `headers` that no invoice covers any more.
@@ -199,9 +242,20 @@ QString AlreadyCovered::message() {
         "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하시오.");
 }
 
+QString ChangedSince::message() {
+    return QStringLiteral("목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오.");
+}
+
 CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
     : dm_(dm), request_(std::move(request)) {
     if (request_.empty()) return;
+    if (request_.asListed && !leaveCovered) {
+        // A batch row: its headers marked first, which holds them against a deal edit until
+        // the commit; its lines are checked as they are tied (link), a statement a row.
+        markInvoiced(dm_, request_.headers);
+        listed_ = true;
+        return;
+    }
     const Found f = find(*dm_.Work_Transaction1, request_);
     covered_ = f.covered();
     if (covered_ > 0 && !leaveCovered) throw AlreadyCovered();
@@ -212,7 +266,79 @@ CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
 }
 
 void CoverWrite::link(const CoverOwner& owner) {
+    if (listed_) {
+        insertListed(dm_, owner, request_);
+        return;
+    }
     insertLinks(dm_, owner, request_.vatKinds, freeLines_, freeDiscounts_);
+}
+
+CoverClaim::CoverClaim(Tdbmdl_f& dm, CoverRequest request) : dm_(dm), request_(std::move(request)) {
+    if (request_.empty()) return;
+    db::Transaction& tr = *dm_.Work_Transaction1;
+    lockHeaders(tr, request_.headers + request_.discounts);
+    if (request_.asListed) return;
+    const Found f = find(tr, request_);
+    if (f.covered() > 0) throw AlreadyCovered();
+    freeLines_ = f.freeLines;
+    freeDiscounts_ = f.freeDiscounts;
+}
+
+void CoverClaim::link(const CoverOwner& owner) {
+    if (request_.empty()) return;
+    if (request_.asListed)
+        insertListed(dm_, owner, request_, kPending);
+    else
+        insertLinks(dm_, owner, request_.vatKinds, freeLines_, freeDiscounts_, kPending);
+}
+
+namespace {
+
+// The pending ties of an electronic invoice, found through the headers its claim named.
+QString pendingOf(const QString& names) {
+    return QStringLiteral(
+               "ic_dno in (%1) and ic_bun1 = :bun1 and ic_bun2 = :bun2 and "
+               "ic_method = 'S'")
+        .arg(names);
+}
+
+db::Params numberParams(const CoverOwner& owner, db::Params p) {
+    p << db::Param{QStringLiteral("bun1"), owner.bun1}
+      << db::Param{QStringLiteral("bun2"), owner.bun2};
+    return p;
+}
+
+}  // namespace
+
+void confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    QList<int> goods = request.headers;
+    inSlices(distinctSorted(request.headers + request.discounts),
+             [&](const QString& names, const db::Params& p) {
+                 const db::Params q = numberParams(owner, p);
+                 for (const db::Row& r :
+                      db::rows(tr,
+                               QStringLiteral("select distinct ic_dno from invoice_cover where "
+                                              "ic_ch_no is not null and ") +
+                                   pendingOf(names),
+                               q))
+                     goods << int(r.integer("ic_dno"));
+                 db::exec(tr,
+                          QStringLiteral("update invoice_cover set ic_method = 'E' where ") +
+                              pendingOf(names),
+                          q);
+             });
+    markInvoiced(dm, goods);
+}
+
+void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const QList<int> headers = distinctSorted(request.headers + request.discounts);
+    inSlices(headers, [&](const QString& names, const db::Params& p) {
+        db::exec(tr, QStringLiteral("delete from invoice_cover where ") + pendingOf(names),
+                 numberParams(owner, p));
+    });
+    clearMarks(dm, headers);
 }
 
 bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request) {
