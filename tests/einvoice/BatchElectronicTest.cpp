@@ -278,6 +278,29 @@ class BatchElectronicTest : public testsupport::DataTest {
                 {{"sum", sum}, {"vat", QString::fromLatin1(vat)}, {"cs", h}});
         return h;
     }
+    // One more goods line of header cs, as the deal form writes it.
+    void line(int cu, int cs, const QString& name, double sum, const char* vat) {
+        insert(
+            "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
+            "ch_gbcode_first, ch_dno) select cs_date, :cu, :name, :sum, :vat, cs_gbcode_first, "
+            "cs_no from maechul_sum where cs_no = :cs returning ch_no",
+            {{"cu", cu},
+             {"name", name},
+             {"sum", sum},
+             {"vat", QString::fromLatin1(vat)},
+             {"cs", cs}});
+    }
+    // Another clerk's F10 of the deal: a paper tax invoice of its lines.
+    invoices::SaveResult f10(int cs) {
+        invoices::InvoiceDraft other;
+        other.date = QStringLiteral("2024-03-20");
+        other.bun1 = QStringLiteral("2403");
+        other.name = QStringLiteral("가상사");
+        other.supply = 1000;
+        other.vat = 100;
+        other.deals = {cs};
+        return invoices::InvoiceStore(*dm).save(other);
+    }
     // The rows of March's taxable sales as the window lists them, ready to send.
     std::vector<BatchElectronicRow> listed(bool exempt = false, bool discounts = false) {
         invoices::BatchFilter f;
@@ -504,23 +527,12 @@ TEST_F(BatchElectronicTest, AFailedMarkAfterAnIssueIsToldAndTheRowStaysIssued) {
 TEST_F(BatchElectronicTest, ARowInvoicedSinceTheListWasReadIsNotSentAndTheExemptLineWaits) {
     const int ga = customer("C1", "가상사");
     const int cs = deal(ga, "2024-03-02", "A", "O", 1100);
-    insert(
-        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
-        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '생물고등어', 7000, 'N', 'A', :cs) "
-        "returning ch_no",
-        {{"cu", ga}, {"cs", cs}});
+    line(ga, cs, "생물고등어", 7000, "N");
     agent.replies = kAccepting;
     std::vector<BatchElectronicRow> rows = listed();
     ASSERT_EQ(rows.size(), 1u);
 
-    invoices::InvoiceDraft other;  // the other clerk's F10
-    other.date = QStringLiteral("2024-03-20");
-    other.bun1 = QStringLiteral("2403");
-    other.name = QStringLiteral("가상사");
-    other.supply = 1000;
-    other.vat = 100;
-    other.deals = {cs};
-    ASSERT_TRUE(invoices::InvoiceStore(*dm).save(other).ok);
+    ASSERT_TRUE(f10(cs).ok);  // the other clerk's F10
 
     BatchElectronicRun run = smileRun();
     recorder.messages.clear();
@@ -555,16 +567,8 @@ TEST_F(BatchElectronicTest, ARowWhoseDealChangedOrWentAwaySinceTheListIsNotSent)
     const int ga = customer("C1", "가상사");
     const int na = customer("C2", "나상사");
     const int edited = deal(ga, "2024-03-02", "A", "O", 1100);
-    insert(
-        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
-        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '수출품', 3000, 'Z', 'A', :cs) "
-        "returning ch_no",
-        {{"cu", ga}, {"cs", edited}});
-    insert(
-        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
-        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '생물고등어', 7000, 'N', 'A', :cs) "
-        "returning ch_no",
-        {{"cu", ga}, {"cs", edited}});
+    line(ga, edited, "수출품", 3000, "Z");
+    line(ga, edited, "생물고등어", 7000, "N");
     deal(ga, "2024-03-04", "G", nullptr, 100);
     const int gone = deal(na, "2024-03-05", "A", "O", 2200);
     agent.replies = kAccepting;
@@ -576,11 +580,7 @@ TEST_F(BatchElectronicTest, ARowWhoseDealChangedOrWentAwaySinceTheListIsNotSent)
     exec({QStringLiteral("delete from maechul where ch_dno = %1").arg(edited),
           QStringLiteral("delete from maechul where ch_dno = %1").arg(gone),
           QStringLiteral("delete from maechul_sum where cs_no = %1").arg(gone)});
-    insert(
-        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
-        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '연필', 3300, 'O', 'A', :cs) "
-        "returning ch_no",
-        {{"cu", ga}, {"cs", edited}});
+    line(ga, edited, "연필", 3300, "O");
 
     BatchElectronicRun run = smileRun();
     recorder.messages.clear();
@@ -625,23 +625,10 @@ struct SmileEdiF10WhileSending : SmileEdiStandIn {
 TEST_F(BatchElectronicTest, AnF10LandingWhileTheRowIsInFlightIsRefused) {
     const int ga = customer("C1", "가상사");
     const int cs = deal(ga, "2024-03-02", "A", "O", 1100);
-    insert(
-        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
-        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '생물고등어', 7000, 'N', 'A', :cs) "
-        "returning ch_no",
-        {{"cu", ga}, {"cs", cs}});
+    line(ga, cs, "생물고등어", 7000, "N");
     SmileEdiF10WhileSending sending;
     sending.replies = kAccepting;
-    sending.f10 = [&] {
-        invoices::InvoiceDraft other;
-        other.date = QStringLiteral("2024-03-20");
-        other.bun1 = QStringLiteral("2403");
-        other.name = QStringLiteral("가상사");
-        other.supply = 1000;
-        other.vat = 100;
-        other.deals = {cs};
-        return invoices::InvoiceStore(*dm).save(other);
-    };
+    sending.f10 = [&] { return f10(cs); };
     setSmileEdi(&sending);
     std::vector<BatchElectronicRow> rows = listed();
     ASSERT_EQ(rows.size(), 1u);
