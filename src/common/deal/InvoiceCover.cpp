@@ -1,14 +1,19 @@
 #include "common/deal/InvoiceCover.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
 #include "common/window/DealsChanged.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 
 namespace deal {
 
@@ -29,16 +34,13 @@ QList<int> distinctSorted(QList<int> l) {
     return l;
 }
 
-// A batch row's lines in one statement: the engine takes up to 1,500 values in a list.
-constexpr int kListedPerStatement = 1000;
-
 // Runs `each` once per slice of numbers with ":n0, :n1, ..." and their parameters.
 template <class Each>
-void inSlices(const QList<int>& numbers, Each each, int per = kPerStatement) {
-    for (int from = 0; from < numbers.size(); from += per) {
+void inSlices(const QList<int>& numbers, Each each) {
+    for (int from = 0; from < numbers.size(); from += kPerStatement) {
         QStringList names;
         db::Params p;
-        for (int i = from; i < numbers.size() && i < from + per; ++i) {
+        for (int i = from; i < numbers.size() && i < from + kPerStatement; ++i) {
             names << QStringLiteral(":n%1").arg(i - from);
             p << db::Param{QStringLiteral("n%1").arg(i - from), numbers[i]};
         }
@@ -131,62 +133,117 @@ Found find(db::Transaction& tr, const CoverRequest& r) {
 // marked yet.
 constexpr QChar kPending = u'S';
 
-// Writes the links; `per` numbers a statement. Returns how many lines and 할인 were linked: a
-// number of no line or 할인 links nothing.
-int insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
-                const QList<int>& lines, const QList<int>& discounts, QChar method = QChar(),
-                int per = kPerStatement) {
+// Writes the links; `method` is the owner's own unless given.
+void insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
+                 const QList<int>& lines, const QList<int>& discounts, QChar method = QChar()) {
     db::Transaction& tr = *dm.Work_Transaction1;
     const db::Params who = ownerParams(owner, method.isNull() ? methodOf(owner) : method);
-    qint64 linked = 0;
     try {
-        inSlices(
-            lines,
-            [&](const QString& names, db::Params p) {
-                p << who;
-                linked += db::exec(
-                    tr,
-                    QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
-                                   "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
-                                   "m.ch_no, m.ch_dno, %1, :te, :bi, :bun1, :bun2, :method "
-                                   "from maechul m where m.ch_no in (%2)")
-                        .arg(kKindOfLine, names),
-                    p);
-            },
-            per);
-        inSlices(
-            discounts,
-            [&](const QString& names, db::Params p) {
-                p << who << db::Param{QStringLiteral("kind"), QString(discountKindOf(vatKinds))};
-                linked += db::exec(
-                    tr,
-                    QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, "
-                                   "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
-                                   "h.cs_no, h.cs_no, :kind, :te, :bi, :bun1, :bun2, :method "
-                                   "from maechul_sum h where h.cs_no in (%1)")
-                        .arg(names),
-                    p);
-            },
-            per);
+        inSlices(lines, [&](const QString& names, db::Params p) {
+            p << who;
+            db::exec(tr,
+                     QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
+                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                    "m.ch_no, m.ch_dno, %1, :te, :bi, :bun1, :bun2, :method "
+                                    "from maechul m where m.ch_no in (%2)")
+                         .arg(kKindOfLine, names),
+                     p);
+        });
+        inSlices(discounts, [&](const QString& names, db::Params p) {
+            p << who << db::Param{QStringLiteral("kind"), QString(discountKindOf(vatKinds))};
+            db::exec(tr,
+                     QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, "
+                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                    "h.cs_no, h.cs_no, :kind, :te, :bi, :bun1, :bun2, :method "
+                                    "from maechul_sum h where h.cs_no in (%1)")
+                         .arg(names),
+                     p);
+        });
     } catch (const db::DbError& e) {
         // Another clerk's invoice of the same line landed since it was read: the file's unique
         // index refuses the second link.
         if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
         throw;
     }
-    return int(linked);
 }
 
-// A batch row's lines and 할인 tied as listed, each slice of a thousand in one statement: the
-// unique index refuses one another invoice covers, and one gone since the list was read links
-// nothing, which refuses the row.
+// A batch row's lines and 할인 are tied by statements whose text is the same for every row: the
+// engine compiles each once for a run on a transaction, not once a row, which is most of what a
+// statement costs. A slice of numbers shorter than the statement's is filled up with its last.
+constexpr int kListedSlice = 16;
+
+QString listedNames() {
+    QStringList names;
+    for (int i = 0; i < kListedSlice; ++i) names << QStringLiteral(":n%1").arg(i);
+    return names.join(QStringLiteral(", "));
+}
+
+// The statement of `discounts` or goods lines on transaction tr, prepared once for it on this
+// thread.
+db::Query& listedStatement(db::Transaction& tr, bool discounts) {
+    struct Held {
+        QPointer<db::Transaction> tr;
+        std::unique_ptr<db::Query> lines, discounts;
+    };
+    thread_local std::map<const db::Transaction*, Held> held;
+    Held& h = held[&tr];
+    if (h.tr != &tr) h = Held{&tr, nullptr, nullptr};
+    std::unique_ptr<db::Query>& q = discounts ? h.discounts : h.lines;
+    if (!q || q->database != tr.database()) {
+        q = std::make_unique<db::Query>();
+        q->database = tr.database();
+        q->transaction = &tr;
+        q->setSql(discounts ? QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, "
+                                             "ic_kind, ic_te_no, ic_bi_no, ic_bun1, ic_bun2, "
+                                             "ic_method) select h.cs_no, h.cs_no, :kind, :te, "
+                                             ":bi, :bun1, :bun2, :method from maechul_sum h "
+                                             "where h.cs_no in (%1)")
+                                  .arg(listedNames())
+                            : QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, "
+                                             "ic_kind, ic_te_no, ic_bi_no, ic_bun1, ic_bun2, "
+                                             "ic_method) select m.ch_no, m.ch_dno, %1, :te, :bi, "
+                                             ":bun1, :bun2, :method from maechul m where m.ch_no "
+                                             "in (%2)")
+                                  .arg(kKindOfLine, listedNames()));
+    }
+    return *q;
+}
+
+// Ties the numbers through the row's statement; how many it tied.
+qint64 tieListed(db::Transaction& tr, bool discounts, const QList<int>& numbers,
+                 const db::Params& who) {
+    if (numbers.isEmpty()) return 0;
+    db::Query& q = listedStatement(tr, discounts);
+    qint64 tied = 0;
+    for (int from = 0; from < numbers.size(); from += kListedSlice) {
+        for (const db::Param& p : who) q.bind(p.name, p.value);
+        for (int i = 0; i < kListedSlice; ++i)
+            q.bind(QStringLiteral("n%1").arg(i),
+                   numbers[std::min(from + i, int(numbers.size()) - 1)]);
+        q.execSql();
+        tied += q.rowsAffected();
+    }
+    return tied;
+}
+
+// A batch row's lines and 할인 tied as listed: the unique index refuses one another invoice
+// covers, and one gone since the list was read ties nothing, which refuses the row.
 void insertListed(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& r,
                   QChar method = QChar()) {
+    db::Transaction& tr = *dm.Work_Transaction1;
     const QList<int> lines = distinctSorted(r.lines);
     const QList<int> discounts = distinctSorted(r.discounts);
-    if (insertLinks(dm, owner, r.vatKinds, lines, discounts, method, kListedPerStatement) !=
-        lines.size() + discounts.size())
-        throw ChangedSince();
+    db::Params who = ownerParams(owner, method.isNull() ? methodOf(owner) : method);
+    qint64 tied = 0;
+    try {
+        tied += tieListed(tr, false, lines, who);
+        who << db::Param{QStringLiteral("kind"), QString(discountKindOf(r.vatKinds))};
+        tied += tieListed(tr, true, discounts, who);
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
+        throw;
+    }
+    if (tied != lines.size() + discounts.size()) throw ChangedSince();
 }
 
 // Takes the locks of the headers, in ascending number as every save takes them.
