@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
 #include "common/window/DealsChanged.h"
@@ -246,8 +248,20 @@ void insertListed(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& r,
     if (tied != lines.size() + discounts.size()) throw ChangedSince();
 }
 
-// Takes the locks of the headers, in ascending number as every save takes them.
-void lockHeaders(db::Transaction& tr, const QList<int>& headers) {
+// Takes the locks of the headers, in ascending number as every save takes them. A lock is a new
+// version of the header: while a deal form listens, each header's move is handed back to it.
+void lockHeaders(Tdbmdl_f& dm, const QList<int>& headers) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    if (data::HandBack::listening()) {
+        const data::DocumentTables& t = headerTables();
+        for (int no : distinctSorted(headers)) {
+            const std::optional<QString> before = data::lockAndStamp(dm, t, no);
+            if (before)
+                data::HandBack::moved(dm, t.header, no, *before,
+                                      data::stampOf(tr, t, no).value_or(QString()));
+        }
+        return;
+    }
     inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& q) {
         db::rows(tr,
                  QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) order by cs_no "
@@ -333,7 +347,7 @@ void CoverWrite::link(const CoverOwner& owner) {
 CoverClaim::CoverClaim(Tdbmdl_f& dm, CoverRequest request) : dm_(dm), request_(std::move(request)) {
     if (request_.empty()) return;
     db::Transaction& tr = *dm_.Work_Transaction1;
-    lockHeaders(tr, request_.headers + request_.discounts);
+    lockHeaders(dm_, request_.headers + request_.discounts);
     if (request_.asListed) return;
     const Found f = find(tr, request_);
     if (f.covered() > 0) throw AlreadyCovered();
