@@ -58,7 +58,7 @@ std::vector<einvoice::BatchElectronicRow> rowsOf(Tdbmdl_f& dm, const QDate& day)
         const invoices::BatchCustomer& c = customers[size_t(i) % customers.size()];
         einvoice::BatchElectronicRow r;
         r.cuNo = c.cuNo;
-        r.deals = c.deals;
+        r.cover = c.cover;
         r.inv.date = day;
         r.inv.own.name = QStringLiteral("쿼르반상사");
         r.inv.counter.number = c.saup;

@@ -32,15 +32,36 @@ QString who(const BatchElectronicRow& row) {
 BatchElectronicRun::BatchElectronicRun(Tdbmdl_f& dm, BatchService service)
     : pause(ElectronicIssue::defaultPause()), dm_(dm), service_(service) {}
 
+namespace {
+
+deal::CoverRequest coverOf(const BatchElectronicRow& row) {
+    deal::CoverRequest r = row.cover;
+    if (r.vatKinds.isEmpty())
+        r.vatKinds = row.inv.exempt ? QStringLiteral("N") : QStringLiteral("IOZ");
+    return r;
+}
+
+}  // namespace
+
 bool BatchElectronicRun::claim(const BatchElectronicRow& row, QString& volume, QString& number,
                                int& previous) {
     volume = InvoiceNumbering::volumeOf(row.inv.date);
     try {
         dm_.retryingWrite([&] {
+            // The row's lines are held for this send before its number is claimed (the headers
+            // before the counter, as every save takes them), and both are committed together.
+            deal::CoverClaim cover(dm_, coverOf(row));
             const invoices::Claim c = InvoiceNumbering(dm_).claim(volume, QString());
             number = c.number;
             previous = c.previous;
+            cover.link(deal::CoverOwner::electronic(volume, number));
         });
+    } catch (const deal::AlreadyCovered&) {
+        ui::information(who(row) + QStringLiteral(": ") + deal::AlreadyCovered::message());
+        return false;
+    } catch (const deal::ChangedSince&) {
+        ui::information(who(row) + QStringLiteral(": ") + deal::ChangedSince::message());
+        return false;
     } catch (const invoices::NumberingError& e) {
         ui::information(who(row) + QStringLiteral(": ") + e.message());
         return false;
@@ -54,36 +75,29 @@ bool BatchElectronicRun::claim(const BatchElectronicRow& row, QString& volume, Q
     return true;
 }
 
-void BatchElectronicRun::giveBack(const QString& volume, const QString& number, int previous) {
+void BatchElectronicRun::giveBack(const BatchElectronicRow& row, const QString& volume,
+                                  const QString& number, int previous) {
     try {
-        dm_.retryingWrite([&] { InvoiceNumbering(dm_).giveBack(volume, number, previous); });
-    } catch (const std::exception&) {
-        // The number stays used: a gap in the month's numbers, never a number sent twice.
+        dm_.retryingWrite([&] {
+            deal::dropClaim(dm_, deal::CoverOwner::electronic(volume, number), coverOf(row));
+            InvoiceNumbering(dm_).giveBack(volume, number, previous);
+        });
+    } catch (const std::exception& e) {
+        // The number stays used, a gap in the month's numbers; the lines stay held by it.
+        ui::error(who(row) + QStringLiteral(": %1(%2-%3)는 발급되지 않았으나 그 거래에서 발급 "
+                                            "표시를 지우지 못했습니다. 거래의 계산서 발행 여부를 "
+                                            "확인하십시오.")
+                                 .arg(invoiceWord(row.inv.exempt), volume, number),
+                  db::details(e));
     }
 }
 
-namespace {
-
-deal::CoverRequest coverOf(const BatchElectronicRow& row) {
-    deal::CoverRequest r;
-    r.headers = row.deals;
-    r.lines = row.lines;
-    r.discounts = row.discounts;
-    r.vatKinds = !row.vatKinds.isEmpty() ? row.vatKinds
-                 : row.inv.exempt        ? QStringLiteral("N")
-                                         : QStringLiteral("IOZ");
-    return r;
-}
-
-}  // namespace
-
 bool BatchElectronicRun::markDeals(const BatchElectronicRow& row, QString& failure) {
     try {
-        // The invoice stands at the service: lines another clerk's invoice took meanwhile are
-        // left to it rather than the whole tie refused.
+        // The invoice stands at the service: its claim on the row's lines stands with it.
         dm_.retryingWrite([&] {
-            deal::CoverWrite cover(dm_, coverOf(row), true);
-            cover.link(deal::CoverOwner::electronic(row.inv.bun1, row.inv.bun2));
+            deal::confirmClaim(dm_, deal::CoverOwner::electronic(row.inv.bun1, row.inv.bun2),
+                               coverOf(row));
         });
     } catch (const std::exception& e) {
         failure = db::details(e);
@@ -115,19 +129,6 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
         ui::information(who(row) + QStringLiteral(": ") + e.message());
         return RowResult::Unchanged;
     }
-    // A row whose deals another clerk invoiced since the list was read is not sent again.
-    try {
-        if (deal::anyCovered(dm_, coverOf(row))) {
-            ui::information(who(row) + QStringLiteral(": ") + deal::AlreadyCovered::message());
-            return RowResult::Unchanged;
-        }
-    } catch (const std::exception& e) {
-        ui::error(db::userText(who(row) + QStringLiteral(": 발급 여부를 확인하지 못해 발급하지 "
-                                                         "않았습니다."),
-                               e),
-                  db::details(e));
-        return RowResult::Unchanged;
-    }
     QString volume, number;
     int previous = 0;
     if (!claim(row, volume, number, previous)) return RowResult::Unchanged;
@@ -150,7 +151,7 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
                 failure);
         return r;
     }
-    if (!numberSpent) giveBack(volume, number, previous);
+    if (!numberSpent) giveBack(row, volume, number, previous);
     if (r == RowResult::Refused) row.mark1 = QStringLiteral("실패");
     return r;
 }

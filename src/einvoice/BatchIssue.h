@@ -2,13 +2,15 @@
 // The issue run of a batch of electronic invoices, without its window: the eligible rows one
 // after the other, each through the chosen service. Per row the number is claimed in the
 // month of the row's date (as a single issue claims it, so that two users never send one
-// number), the document is built from the row as the user left it and sent; a refusal gives the
-// number back, writes "실패" into 번호1 and leaves the row eligible for the next run, and an
-// acceptance ties the invoice to exactly the deal lines and 할인 listed with the row, and marks
-// their headers, in one write. A row whose lines another invoice covers since the list was read
-// is not sent. 번호1 and 번호2
-// are written only once that write is committed; when the marks fail the invoice still stands
-// at the service, so the row shows its number and the user is warned.
+// number), in the write that claims the deal lines and 할인 listed with the row for it
+// (deal::CoverClaim): a row whose lines another invoice covers, or whose deal was changed or
+// deleted, since the list was read is not sent, and another clerk's invoice of them is refused
+// while the row is in flight. The document is built from the row as the user left it and sent;
+// a refusal drops the claim, gives the number back, writes "실패" into 번호1 and leaves the row
+// eligible for the next run, and an acceptance confirms the claim and marks the headers in one
+// write. 번호1 and 번호2 are written only once that write is committed; when the marks fail the
+// invoice still stands at the service (its claim holds the lines), so the row shows its number
+// and the user is warned.
 //
 // Every failure of a row is told to the user and the run goes on with the next row; the run
 // stops only when asked (between rows) or when a row cannot even be read (an error the row
@@ -20,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/deal/InvoiceCover.h"
 #include "einvoice/BatchInvoice.h"
 #include "einvoice/ElectronicIssue.h"
 
@@ -32,10 +35,8 @@ enum class BatchService { SmileEdi, Hiworks };
 struct BatchElectronicRow {
     BatchInvoice inv;
     int cuNo = 0;
-    QList<int> deals;  // the goods headers the listing gave the row
-    // The deal lines and 할인 headers the listing gave the row, which its invoice covers.
-    QList<int> lines, discounts;
-    QString vatKinds;
+    // What the listing gave the row to cover (its goods headers, deal lines and 할인 headers).
+    deal::CoverRequest cover;
     bool chosen = true;
     QString add1, add2;    // 주소, 주소2 as the row shows them; inv.counter.address joins them
     QString mark1, mark2;  // 번호1 ("YYMM" or "실패"), 번호2 (the issue number once issued)
@@ -73,7 +74,9 @@ class BatchElectronicRun {
 
   private:
     bool claim(const BatchElectronicRow& row, QString& volume, QString& number, int& previous);
-    void giveBack(const QString& volume, const QString& number, int previous);
+    // Drops the row's claim and gives its number back: the service did not issue it.
+    void giveBack(const BatchElectronicRow& row, const QString& volume, const QString& number,
+                  int previous);
     bool markDeals(const BatchElectronicRow& row, QString& failure);
     RowResult smileEdi(BatchElectronicRow& row, const QString& volume, const QString& number,
                        bool& numberSpent);

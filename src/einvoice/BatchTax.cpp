@@ -75,10 +75,7 @@ void TBatchTax_f::takeCustomers(const std::vector<invoices::BatchCustomer>& cust
     for (const invoices::BatchCustomer& c : customers) {
         BatchElectronicRow r;
         r.cuNo = c.cuNo;
-        r.deals = c.deals;
-        r.lines = c.lines;
-        r.discounts = c.discounts;
-        r.vatKinds = c.vatKinds;
+        r.cover = c.cover;
         einvoice::BatchInvoice& inv = r.inv;
         inv.counter.number = c.saup;
         inv.counter.subNumber = c.subcode;

@@ -46,7 +46,18 @@ bool ElectronicIssue::validNumber(const QString& number) {
     return t != QStringLiteral("0000");
 }
 
-std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicInvoice& inv) {
+namespace {
+
+// What the invoice covers, its VAT classes the invoice's kind's where the request names none.
+deal::CoverRequest coverOf(deal::CoverRequest r, bool exempt) {
+    if (r.vatKinds.isEmpty()) r.vatKinds = exempt ? QStringLiteral("N") : QStringLiteral("IOZ");
+    return r;
+}
+
+}  // namespace
+
+std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicInvoice& inv,
+                                                               const deal::CoverRequest& cover) {
     const QString volume = InvoiceNumbering::volumeOf(inv.date);
     if (volume.isEmpty()) {
         ui::information(QStringLiteral("작성일자가 올바르지 않습니다. 작성일자를 입력하시오."));
@@ -64,12 +75,19 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicI
     c.volume = volume;
     try {
         dm_.retryingWrite([&] {
+            // The deals' lines held for this send, their headers locked before the counter as
+            // every save takes them; committed with the number.
+            deal::CoverClaim held(dm_, coverOf(cover, inv.exempt));
             // The counter as the claim found it under its lock: read before the lock, another
             // user's claim committed meanwhile would be handed back along with this one.
             const invoices::Claim claim = InvoiceNumbering(dm_).claim(volume, shown);
             c.number = claim.number;
             c.previous = claim.previous;
+            held.link(deal::CoverOwner::electronic(volume, c.number));
         });
+    } catch (const deal::AlreadyCovered&) {
+        ui::information(deal::AlreadyCovered::message());
+        return std::nullopt;
     } catch (const invoices::NumberingError& e) {
         ui::information(e.message());
         return std::nullopt;
@@ -83,7 +101,7 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicI
 
 template <class Document>
 std::optional<ElectronicIssue::Claimed> ElectronicIssue::claimWithDocument(
-    ElectronicInvoice& inv, Document& doc,
+    ElectronicInvoice& inv, const deal::CoverRequest& cover, Document& doc,
     const std::function<Document(const ElectronicInvoice&)>& write) {
     try {
         doc = write(inv);
@@ -91,7 +109,7 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claimWithDocument(
         ui::information(e.message());
         return std::nullopt;
     }
-    std::optional<Claimed> claimed = claim(inv);
+    std::optional<Claimed> claimed = claim(inv, cover);
     if (!claimed) return std::nullopt;
     if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
         inv.bun1 = claimed->volume;
@@ -101,42 +119,29 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claimWithDocument(
     return claimed;
 }
 
-void ElectronicIssue::giveBack(const Claimed& c) {
+void ElectronicIssue::giveBack(const Claimed& c, const deal::CoverRequest& cover, bool exempt) {
     try {
-        dm_.retryingWrite([&] { InvoiceNumbering(dm_).giveBack(c.volume, c.number, c.previous); });
-    } catch (const std::exception&) {
-        // The number stays used: a gap in the month's numbers, never a number sent twice.
-    }
-}
-
-namespace {
-
-deal::CoverRequest coverOf(deal::CoverRequest r, bool exempt) {
-    if (r.vatKinds.isEmpty()) r.vatKinds = exempt ? QStringLiteral("N") : QStringLiteral("IOZ");
-    return r;
-}
-
-}  // namespace
-
-bool ElectronicIssue::coveredAlready(const deal::CoverRequest& cover, bool exempt) {
-    try {
-        if (!deal::anyCovered(dm_, coverOf(cover, exempt))) return false;
-        ui::information(deal::AlreadyCovered::message());
+        dm_.retryingWrite([&] {
+            deal::dropClaim(dm_, deal::CoverOwner::electronic(c.volume, c.number),
+                            coverOf(cover, exempt));
+            InvoiceNumbering(dm_).giveBack(c.volume, c.number, c.previous);
+        });
     } catch (const std::exception& e) {
-        ui::error(db::userText(QStringLiteral("발급 여부를 확인하지 못해 발급하지 않았습니다."), e),
+        // The number stays used, a gap in the month's numbers; the lines stay held by it.
+        ui::error(QStringLiteral("%1(%2-%3)는 발급되지 않았으나 그 거래에서 발급 표시를 지우지 "
+                                 "못했습니다. 거래의 계산서 발행 여부를 확인하십시오.")
+                      .arg(invoiceWord(exempt), c.volume, c.number),
                   db::details(e));
     }
-    return true;
 }
 
 bool ElectronicIssue::markDeals(const deal::CoverRequest& cover, const ElectronicInvoice& inv,
                                 const Claimed& c, const QString& successText) {
     try {
-        // The invoice stands at the service: lines another clerk's invoice took meanwhile are
-        // left to it rather than the whole tie refused.
+        // The invoice stands at the service: its claim on the lines stands with it.
         dm_.retryingWrite([&] {
-            deal::CoverWrite write(dm_, coverOf(cover, inv.exempt), true);
-            write.link(deal::CoverOwner::electronic(c.volume, c.number));
+            deal::confirmClaim(dm_, deal::CoverOwner::electronic(c.volume, c.number),
+                               coverOf(cover, inv.exempt));
         });
     } catch (const std::exception& e) {
         ui::error(successText + QStringLiteral("\n\n그러나 이 계산서가 다루는 거래에 발행 표시를 "
@@ -152,13 +157,13 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
                                        const deal::CoverRequest& cover,
                                        const SmileEdiIssuer& issuer) {
     IssueOutcome out;
-    if (coveredAlready(cover, given.exempt)) return out;
     ElectronicInvoice inv = given;
     const QString compnum = text::fromAnsi(issuer.compnum);
     const QString userid = text::fromAnsi(issuer.userid);
     SmileEdiDocument doc;
     const std::optional<Claimed> claimed = claimWithDocument<SmileEdiDocument>(
-        inv, doc, [&](const ElectronicInvoice& i) { return smileEdiDocument(i, compnum, userid); });
+        inv, cover, doc,
+        [&](const ElectronicInvoice& i) { return smileEdiDocument(i, compnum, userid); });
     if (!claimed) return out;
     out.number = claimed->number;
     out.result = IssueOutcome::Result::NotIssued;
@@ -225,7 +230,7 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
     }
     // Sent but then failed in the exchange: whether it was issued is not known, so the number
     // stays used rather than risk sending it twice.
-    if (!failedAfterSend) giveBack(*claimed);
+    if (!failedAfterSend) giveBack(*claimed, cover, inv.exempt);
     return out;
 }
 
@@ -233,12 +238,11 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
                                       const deal::CoverRequest& cover,
                                       const HiworksAccount& account) {
     IssueOutcome out;
-    if (coveredAlready(cover, given.exempt)) return out;
     ElectronicInvoice inv = given;
     if (pause) pause(300);
     QByteArray doc;
     const std::optional<Claimed> claimed =
-        claimWithDocument<QByteArray>(inv, doc, &hiworksDocument);
+        claimWithDocument<QByteArray>(inv, cover, doc, &hiworksDocument);
     if (!claimed) return out;
     out.number = claimed->number;
     out.result = IssueOutcome::Result::NotIssued;
@@ -258,7 +262,7 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
     if (!hiworksAccepted(reply)) {
         ui::information(invoiceWord(inv.exempt) +
                         QStringLiteral(" 전송에 실패하였습니다.\n\n실패 message : ") + reply);
-        giveBack(*claimed);
+        giveBack(*claimed, cover, inv.exempt);
         return out;
     }
     out.result = IssueOutcome::Result::Issued;

@@ -4,10 +4,13 @@
 // The number goes first: it is claimed in the month's counter (InvoiceNumbering, on the
 // retrying write) before the document leaves, so that two users never send one number; the
 // shown number is kept when it is still free, else the next free one is sent and the user told.
-// When the service does not issue the invoice the number is given back, as long as the counter
-// still holds it. When it does, the deals the invoice covers are marked in one write; a failure
-// there is told with the success, never hidden behind it. Every outcome is told to the user in
-// Korean through the ui message functions.
+// In the same write the deals' lines of the invoice's kind are claimed for it
+// (deal::CoverClaim), so that another clerk's invoice of them is refused while the send is in
+// flight, and a send whose lines another invoice covers is refused before anything leaves.
+// When the service does not issue the invoice the claim is dropped and the number given back,
+// as long as the counter still holds it. When it does, the claim is confirmed and the deals
+// marked in one write; a failure there is told with the success, never hidden behind it. Every
+// outcome is told to the user in Korean through the ui message functions.
 
 #include <QByteArray>
 #include <QList>
@@ -69,19 +72,19 @@ class ElectronicIssue {
         QString volume, number;
         int previous = 0;
     };
-    // Checks the number and claims it; tells the user and gives nothing when it cannot.
-    std::optional<Claimed> claim(const ElectronicInvoice& inv);
+    // Checks the number and claims it with the deals' lines; tells the user and gives nothing
+    // when it cannot.
+    std::optional<Claimed> claim(const ElectronicInvoice& inv, const deal::CoverRequest& cover);
     // Writes the invoice's document to check it, claims the number and writes the document again
     // when the claim gave another (inv then holds it). Gives nothing when the document cannot be
     // written or no number was claimed; the user is told.
     template <class Document>
     std::optional<Claimed> claimWithDocument(
-        ElectronicInvoice& inv, Document& doc,
+        ElectronicInvoice& inv, const deal::CoverRequest& cover, Document& doc,
         const std::function<Document(const ElectronicInvoice&)>& write);
-    void giveBack(const Claimed& c);
-    // Whether an invoice covers the deals' lines of the invoice's kind already; the user is told.
-    bool coveredAlready(const deal::CoverRequest& cover, bool exempt);
-    // Ties the invoice to the deals' lines of its kind and marks the deals; false (the user
+    // Drops the claim and gives the number back: the service did not issue the invoice.
+    void giveBack(const Claimed& c, const deal::CoverRequest& cover, bool exempt);
+    // Confirms the claim on the deals' lines of its kind and marks the deals; false (the user
     // told) when the write failed.
     bool markDeals(const deal::CoverRequest& cover, const ElectronicInvoice& inv, const Claimed& c,
                    const QString& successText);

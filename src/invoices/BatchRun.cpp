@@ -21,10 +21,7 @@ std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers
     for (const BatchCustomer& c : customers) {
         BatchIssueRow r;
         r.cuNo = c.cuNo;
-        r.deals = c.deals;
-        r.lines = c.lines;
-        r.discounts = c.discounts;
-        r.vatKinds = c.vatKinds;
+        r.cover = c.cover;
         BatchPrintRow& p = r.cells;
         p.businessCode = businessCode;
         p.compCode = code::businessNumberText(c.saup);
@@ -54,7 +51,7 @@ void BatchDoubts::keep(const BatchIssueRow& row) {
     // Only this row's own doubt is read: two runs on two threads never read each other's.
     const bool pending = row.doubt->pending();
     const std::lock_guard<std::mutex> lock(mutex_);
-    for (int deal : row.deals) {
+    for (int deal : row.cover.headers) {
         if (deal == 0) continue;
         if (pending) {
             byDeal_[deal] = row.doubt;
@@ -70,7 +67,7 @@ void BatchDoubts::attachTo(std::vector<BatchIssueRow>& rows) {
     for (auto it = byDeal_.begin(); it != byDeal_.end();)
         it = !it->second->pending() ? byDeal_.erase(it) : std::next(it);
     for (BatchIssueRow& row : rows)
-        for (int deal : row.deals) {
+        for (int deal : row.cover.headers) {
             const auto held = byDeal_.find(deal);
             if (held == byDeal_.end()) continue;
             row.doubt = held->second;
@@ -217,10 +214,11 @@ InvoiceDraft BatchRun::draftOf(const BatchIssueRow& row) const {
     line.supply = a.supply;
     line.vat = a.vat;
     d.lines << line;
-    d.deals = row.deals;
-    d.dealLines = row.lines;
-    d.discounts = row.discounts;
-    d.coverKinds = row.vatKinds;
+    d.deals = row.cover.headers;
+    d.dealLines = row.cover.lines;
+    d.discounts = row.cover.discounts;
+    d.coverKinds = row.cover.vatKinds;
+    d.asListed = row.cover.asListed;
     return d;
 }
 

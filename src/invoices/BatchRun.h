@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/data/InDoubt.h"
+#include "common/deal/InvoiceCover.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/InvoiceStore.h"
@@ -35,10 +36,8 @@ namespace invoices {
 struct BatchIssueRow {
     BatchPrintRow cells;
     int cuNo = 0;
-    QList<int> deals;
-    // The deal lines and 할인 headers the invoice covers (BatchCustomer), tied to it as stored.
-    QList<int> lines, discounts;
-    QString vatKinds;
+    // What the invoice covers as listed (BatchCustomer), tied to it as stored.
+    deal::CoverRequest cover;
     bool chosen = true;
     // Its store whose commit reply was lost and could not be looked up: the next 발급 looks it
     // up before anything is written, and a stored one is issued with its stored number. Shared

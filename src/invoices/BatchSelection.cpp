@@ -188,10 +188,7 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
         } else {
             b.supply = b.total;
         }
-        b.deals = g->deals;
-        b.lines = g->lines;
-        b.discounts = discountHeaders.value(cuNo);
-        b.vatKinds = f.vatKinds();
+        b.cover = {g->deals, f.vatKinds(), g->lines, discountHeaders.value(cuNo), true};
         out.push_back(std::move(b));
     }
     return out;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <vector>
 
+#include "common/deal/InvoiceCover.h"
 #include "invoices/InvoiceStore.h"
 #include "platform/money/Won.h"
 
@@ -47,10 +48,10 @@ struct BatchCustomer {
     QString person1, phone1, mail1, person2, phone2, mail2;
     QString summary;  // the first item's name, "name 외 n" for more named lines
     money::Won supply, vat, total;
-    QList<int> deals;      // the goods headers of the period whose lines make the total
-    QList<int> lines;      // those lines (ch_no), which the invoice covers
-    QList<int> discounts;  // the 할인 headers deducted from the total
-    QString vatKinds;      // the VAT classes of the lines, as BatchFilter::vatKinds()
+    // What its invoice covers, as listed: the goods headers of the period whose lines make the
+    // total (headers), those lines (lines), the 할인 headers deducted from it (discounts), the
+    // VAT classes of the lines as BatchFilter::vatKinds(); refused when changed since.
+    deal::CoverRequest cover;
 };
 
 // One line of the line grid: a goods line, or a discount with only its negated amount.

@@ -298,8 +298,9 @@ void BatchWindow::ac_inquireExecute() {
     // Deals that carry an invoice already are never offered again: the clerk is told how many,
     // under the list as it now stands.
     if (invoicedLeftOut > 0)
-        ui::information(QStringLiteral("이미 계산서가 발행된 거래 %1건은 발급 대상에서 뺐습니다.")
-                            .arg(countText(invoicedLeftOut)));
+        ui::information(QStringLiteral("이미 %1 발행된 거래 %2건은 발급 대상에서 뺐습니다.")
+                            .arg(tax_ ? QStringLiteral("세금계산서가") : QStringLiteral("계산서가"),
+                                 countText(invoicedLeftOut)));
 }
 
 void BatchWindow::setAllDates(const QDate& date) {

@@ -205,6 +205,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                                                      : QStringLiteral("N");
         cover.lines = draft.dealLines;
         cover.discounts = draft.discounts;
+        cover.asListed = draft.asListed;
 
         // How to find out whether a save whose commit reply was lost is stored: a new invoice by
         // its key, read back from its insert before the commit; an edit by the stamp it left.
@@ -314,6 +315,9 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         r = SaveResult{};
         r.alreadyCovered = true;
         return refuse(deal::AlreadyCovered::message());
+    } catch (const deal::ChangedSince&) {
+        r = SaveResult{};
+        return refuse(deal::ChangedSince::message());
     } catch (const NumberingError& e) {
         return refuse(e.message());
     } catch (const data::MissingMaster& e) {

@@ -56,6 +56,8 @@ struct InvoiceDraft {
     QList<int> discounts;
     // The fields above from one value, as the picker and the forms carry it.
     void setCover(const deal::CoverRequest& c);
+    // A batch row: refused when a line or 할인 of it is gone since its list was read.
+    bool asListed = false;
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.
     int customer = 0;

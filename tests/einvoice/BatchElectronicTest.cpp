@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 #include "common/data/SettingsRow.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -277,10 +278,34 @@ class BatchElectronicTest : public testsupport::DataTest {
                 {{"sum", sum}, {"vat", QString::fromLatin1(vat)}, {"cs", h}});
         return h;
     }
+    // One more goods line of header cs, as the deal form writes it.
+    void line(int cu, int cs, const QString& name, double sum, const char* vat) {
+        insert(
+            "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
+            "ch_gbcode_first, ch_dno) select cs_date, :cu, :name, :sum, :vat, cs_gbcode_first, "
+            "cs_no from maechul_sum where cs_no = :cs returning ch_no",
+            {{"cu", cu},
+             {"name", name},
+             {"sum", sum},
+             {"vat", QString::fromLatin1(vat)},
+             {"cs", cs}});
+    }
+    // Another clerk's F10 of the deal: a paper tax invoice of its lines.
+    invoices::SaveResult f10(int cs) {
+        invoices::InvoiceDraft other;
+        other.date = QStringLiteral("2024-03-20");
+        other.bun1 = QStringLiteral("2403");
+        other.name = QStringLiteral("가상사");
+        other.supply = 1000;
+        other.vat = 100;
+        other.deals = {cs};
+        return invoices::InvoiceStore(*dm).save(other);
+    }
     // The rows of March's taxable sales as the window lists them, ready to send.
-    std::vector<BatchElectronicRow> listed(bool exempt = false) {
+    std::vector<BatchElectronicRow> listed(bool exempt = false, bool discounts = false) {
         invoices::BatchFilter f;
         f.vat = exempt ? invoices::BatchVat::Exempt : invoices::BatchVat::Taxable;
+        f.discounts = discounts;
         f.start = QStringLiteral("2024-03-01");
         f.end = QStringLiteral("2024-03-31");
         std::vector<BatchElectronicRow> rows;
@@ -288,10 +313,7 @@ class BatchElectronicTest : public testsupport::DataTest {
              invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"))) {
             BatchElectronicRow r;
             r.cuNo = c.cuNo;
-            r.deals = c.deals;
-            r.lines = c.lines;
-            r.discounts = c.discounts;
-            r.vatKinds = c.vatKinds;
+            r.cover = c.cover;
             r.inv.exempt = exempt;
             r.inv.date = QDate(2024, 3, 31);
             r.inv.own.name = QStringLiteral("쿼르반");
@@ -505,23 +527,12 @@ TEST_F(BatchElectronicTest, AFailedMarkAfterAnIssueIsToldAndTheRowStaysIssued) {
 TEST_F(BatchElectronicTest, ARowInvoicedSinceTheListWasReadIsNotSentAndTheExemptLineWaits) {
     const int ga = customer("C1", "가상사");
     const int cs = deal(ga, "2024-03-02", "A", "O", 1100);
-    insert(
-        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
-        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '생물고등어', 7000, 'N', 'A', :cs) "
-        "returning ch_no",
-        {{"cu", ga}, {"cs", cs}});
+    line(ga, cs, "생물고등어", 7000, "N");
     agent.replies = kAccepting;
     std::vector<BatchElectronicRow> rows = listed();
     ASSERT_EQ(rows.size(), 1u);
 
-    invoices::InvoiceDraft other;  // the other clerk's F10
-    other.date = QStringLiteral("2024-03-20");
-    other.bun1 = QStringLiteral("2403");
-    other.name = QStringLiteral("가상사");
-    other.supply = 1000;
-    other.vat = 100;
-    other.deals = {cs};
-    ASSERT_TRUE(invoices::InvoiceStore(*dm).save(other).ok);
+    ASSERT_TRUE(f10(cs).ok);  // the other clerk's F10
 
     BatchElectronicRun run = smileRun();
     recorder.messages.clear();
@@ -546,6 +557,92 @@ TEST_F(BatchElectronicTest, ARowInvoicedSinceTheListWasReadIsNotSentAndTheExempt
             QStringLiteral("생물고등어|N|E|2403|%1|0").arg(exempt[0].mark2)}));
     EXPECT_TRUE(listed(true).empty());
     EXPECT_TRUE(listed().empty());
+}
+
+// Rows listed from deals that mix 과세, 영세 and 면세 lines, with a 할인 in the month; then
+// another clerk edits one listed deal (its lines written anew, 3,300) and deletes another. Their
+// rows are not sent: each is refused with its reason, and no number is spent. The next listing
+// offers the edited deal, which issues once.
+TEST_F(BatchElectronicTest, ARowWhoseDealChangedOrWentAwaySinceTheListIsNotSent) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    const int edited = deal(ga, "2024-03-02", "A", "O", 1100);
+    line(ga, edited, "수출품", 3000, "Z");
+    line(ga, edited, "생물고등어", 7000, "N");
+    deal(ga, "2024-03-04", "G", nullptr, 100);
+    const int gone = deal(na, "2024-03-05", "A", "O", 2200);
+    agent.replies = kAccepting;
+    std::vector<BatchElectronicRow> rows = listed(false, true);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].inv.total, 1000);
+
+    // The other clerk's edit writes the goods lines anew; his delete takes the deal away.
+    exec({QStringLiteral("delete from maechul where ch_dno = %1").arg(edited),
+          QStringLiteral("delete from maechul where ch_dno = %1").arg(gone),
+          QStringLiteral("delete from maechul_sum where cs_no = %1").arg(gone)});
+    line(ga, edited, "연필", 3300, "O");
+
+    BatchElectronicRun run = smileRun();
+    recorder.messages.clear();
+    const BatchSendResult r = run.run(rows, {}, {});
+    EXPECT_EQ(r.issued, 0);
+    EXPECT_FALSE(agent.functions().contains(QStringLiteral("SmSendTax")));
+    ASSERT_EQ(recorder.messages.size(), 2);
+    for (const auto& m : recorder.messages)
+        EXPECT_TRUE(m.text.endsWith(
+            QStringLiteral("목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오.")))
+            << m.text.toStdString();
+    EXPECT_TRUE(rows[0].eligible());
+    EXPECT_EQ(proposal(), "0001");
+    EXPECT_EQ(scalar("select count(*) from invoice_cover"), "0");
+
+    std::vector<BatchElectronicRow> again = listed(false, true);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].inv.total, 3200);
+    EXPECT_EQ(run.run(again, {}, {}).issued, 1);
+    EXPECT_TRUE(listed(false, true).empty());
+}
+
+namespace {
+
+// SmileEDI accepting every invoice, with another clerk's F10 of `deal` landing while the
+// document is on its way.
+struct SmileEdiF10WhileSending : SmileEdiStandIn {
+    bool SmSendTax(const QByteArray& direction, int flag) override {
+        const bool sent = SmileEdiStandIn::SmSendTax(direction, flag);
+        if (f10) landed = f10();
+        return sent;
+    }
+    std::function<invoices::SaveResult()> f10;
+    invoices::SaveResult landed;
+};
+
+}  // namespace
+
+// A batch row sent while another clerk's F10 of its deal lands: the row's lines were claimed
+// in the file with its number, so the F10 is refused and the electronic invoice covers them;
+// never both stored.
+TEST_F(BatchElectronicTest, AnF10LandingWhileTheRowIsInFlightIsRefused) {
+    const int ga = customer("C1", "가상사");
+    const int cs = deal(ga, "2024-03-02", "A", "O", 1100);
+    line(ga, cs, "생물고등어", 7000, "N");
+    SmileEdiF10WhileSending sending;
+    sending.replies = kAccepting;
+    sending.f10 = [&] { return f10(cs); };
+    setSmileEdi(&sending);
+    std::vector<BatchElectronicRow> rows = listed();
+    ASSERT_EQ(rows.size(), 1u);
+    BatchElectronicRun run = smileRun();
+    run.agent = &sending;
+    EXPECT_EQ(run.send(rows[0]), BatchElectronicRun::RowResult::Issued);
+    EXPECT_FALSE(sending.landed.ok);
+    EXPECT_TRUE(sending.landed.alreadyCovered);
+    EXPECT_EQ(scalar("select count(*) from tex"), "0");
+    EXPECT_EQ(testsupport::allRows(dm->Sale_Database1,
+                                   "select m.ch_pr_pummyung, c.ic_method, c.ic_bun2 from "
+                                   "invoice_cover c join maechul m on m.ch_no = c.ic_ch_no"),
+              QStringList{"연필|E|0001"});
+    EXPECT_EQ(marks(), QStringLiteral("%1|Y").arg(cs));
 }
 
 class BatchWindowTest : public BatchElectronicTest {

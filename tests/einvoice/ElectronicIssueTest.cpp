@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "deals/DealFixture.h"
 #include "deals/DealStore.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/HiworksDocument.h"
 #include "invoices/InvoiceNumbering.h"
+#include "invoices/InvoiceStore.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/text/CodePage.h"
@@ -197,9 +200,17 @@ TEST_F(ElectronicIssueTest, AFailureInsideTheExchangeIsToldAndKeepsTheNumberUsed
     EXPECT_EQ(agent.functions().last(), "SmCloseTax");
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
     EXPECT_EQ(recorder.last(), "전송 Exception:agent crashed");
-    // Whether the service took it is unknown: the number is not offered again.
+    // Whether the service took it is unknown: the number is not offered again, and the deal's
+    // lines stay held by it (unmarked), so that they are never sent on a second invoice.
     EXPECT_EQ(proposal(), "0002");
+    EXPECT_EQ(scalar("select list(distinct ic_method || ic_bun2) from invoice_cover"), "S0001");
+    EXPECT_EQ(mark(), "N");
+    EXPECT_NE(ElectronicIssue(*dm).smileEdi(agent, invoice(), {csNo}, issuer).result,
+              IssueOutcome::Result::Issued);
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("이미 계산서가 발행된 거래")))
+        << recorder.last().toStdString();
 
+    exec({"delete from invoice_cover"});
     ThrowingApi api;
     out = ElectronicIssue(*dm).hiworks(api, invoice(), {{csNo}}, account);
     EXPECT_EQ(out.result, IssueOutcome::Result::NotIssued);
@@ -300,6 +311,93 @@ TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
     EXPECT_TRUE(recorder.last().contains(QStringLiteral("이미 계산서가 발행된 거래")))
         << recorder.last().toStdString();
     EXPECT_EQ(proposal(), "0002");
+}
+
+}  // namespace
+
+namespace {
+
+// The service of the in-flight tests: while the document is on its way, another clerk stores a
+// paper tax invoice (F10) of the same deal; then the service answers `reply`.
+class HiworksF10WhileSending : public HiworksStandIn {
+  public:
+    QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
+                                          const QByteArray& linkKey, const QByteArray& userid,
+                                          const QByteArray& partnerNo) override {
+        HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
+        if (f10) landed = f10();
+        return reply;
+    }
+    std::function<invoices::SaveResult()> f10;
+    invoices::SaveResult landed;
+    QByteArray reply;
+};
+
+// A deal of 과세, 영세 and 면세 lines with a 할인, sent as an electronic tax invoice while another
+// clerk's F10 of the same deal lands: the lines were claimed for the send in the file before it
+// left, so the F10 is refused and the electronic invoice covers the taxed and zero-rated lines
+// alone. A refused send drops its claim (and gives its number back): the F10 after it stores.
+TEST_F(ElectronicIssueTest, AnF10LandingWhileTheSendIsInFlightIsRefused) {
+    deals::DealDraft d = sale(0, 0, 1);
+    d.goods.push_back(line(p1, QStringLiteral("양념소스"), 1, 1000, 1000, 100));
+    d.goods.push_back(line(p2, QStringLiteral("수출품"), 1, 3000, 3000, 0, QStringLiteral("Z")));
+    d.goods.push_back(
+        line(p2, QStringLiteral("생물고등어"), 1, 7000, 7000, 0, QStringLiteral("N")));
+    const deals::SaveResult mixed = deals::DealStore(dm).save(d);
+    ASSERT_TRUE(mixed.ok);
+    const int deal = mixed.MaSelectNO;
+    auto f10 = [&] {
+        invoices::InvoiceDraft other;
+        other.date = QStringLiteral("2024-03-20");
+        other.bun1 = QStringLiteral("2403");
+        other.name = QStringLiteral("가나상사");
+        other.supply = 4000;
+        other.vat = 100;
+        other.deals = {deal};
+        return invoices::InvoiceStore(*dm).save(other);
+    };
+    auto ties = [&] {
+        return testsupport::allRows(dm->Sale_Database1,
+                                    QStringLiteral("select m.ch_pr_pummyung, c.ic_method, "
+                                                   "coalesce(c.ic_bun2, c.ic_te_no) from "
+                                                   "invoice_cover c join maechul m on m.ch_no = "
+                                                   "c.ic_ch_no where m.ch_dno = %1 order by "
+                                                   "m.ch_no")
+                                        .arg(deal));
+    };
+
+    // Accepted with the F10 landing in flight: the F10 is refused, never both stored.
+    ElectronicIssue issue(*dm);
+    issue.pause = [](int) {};
+    HiworksF10WhileSending accepting;
+    accepting.reply = "result=10000;";
+    accepting.f10 = f10;
+    recorder.messages.clear();
+    EXPECT_EQ(issue.hiworks(accepting, invoice(), {deal}, account).result,
+              IssueOutcome::Result::Issued);
+    EXPECT_FALSE(accepting.landed.ok);
+    EXPECT_TRUE(accepting.landed.alreadyCovered);
+    EXPECT_EQ(count("select count(*) from tex"), 0);
+    EXPECT_EQ(ties(), (QStringList{"양념소스|E|0001", "수출품|E|0001"}));
+    EXPECT_EQ(scalar(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(deal)),
+              "Y");
+
+    // Refused by the service: the F10 in flight was refused as well, but the claim is dropped
+    // with the refusal and the number given back, so the F10 tried again stores.
+    exec({"delete from invoice_cover", "update maechul_sum set cs_tax = 'N'",
+          "delete from serial_count"});
+    HiworksF10WhileSending refusing;
+    refusing.reply = "result=99999;";
+    refusing.f10 = f10;
+    EXPECT_EQ(issue.hiworks(refusing, invoice(), {deal}, account).result,
+              IssueOutcome::Result::NotIssued);
+    EXPECT_TRUE(ties().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(deal)),
+              "N");
+    EXPECT_EQ(proposal(), "0001") << "the refused send's number went back";
+    ASSERT_TRUE(f10().ok);
+    const QString paper = scalar("select te_no from tex");
+    EXPECT_EQ(ties(), (QStringList{"양념소스|P|" + paper, "수출품|P|" + paper}));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ class BatchTaxPaperTest : public testsupport::DataTest {
         for (const BatchCustomer& c :
              invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"))) {
             QStringList deals;
-            for (int d : c.deals) deals << QString::number(d);
+            for (int d : c.cover.headers) deals << QString::number(d);
             out << QStringLiteral("%1|%2|%3/%4/%5|%6")
                        .arg(c.name, c.summary)
                        .arg(c.supply.value())

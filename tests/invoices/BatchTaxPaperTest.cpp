@@ -253,7 +253,7 @@ TEST_F(BatchRunTest, ARowTakesBackTheCellsItsStoredDraftWasMadeOf) {
         const invoices::BatchRun run(*dm, c.kind, BatchSide::Sales);
         invoices::BatchIssueRow row;
         row.cuNo = 7;
-        row.deals = {3, 4};
+        row.cover.headers = {3, 4};
         invoices::BatchPrintRow& cells = row.cells;
         cells.businessCode = QString::fromUtf8(c.code);
         cells.compCode = "123-45-67890";
@@ -367,6 +367,54 @@ TEST_F(BatchRunTest, DealsAlreadyInvoicedAreLeftOutAndASecondRunOffersNothing) {
     EXPECT_EQ(rows("select te_salesum from tex where te_name <> '폼상대'"), QStringList{"2200"});
 }
 
+// Rows listed from deals that mix 과세, 영세 and 면세 lines, with a 할인 in the month; then
+// another clerk edits one listed deal to 3,300 (the deal form writes its lines anew) and deletes
+// another. 발급 refuses both rows with their reason and stores nothing; the next listing offers
+// the edited deal, which is issued once, at its new figure.
+TEST_F(BatchRunTest, ARowWhoseDealChangedOrWentAwaySinceTheListIsRefused) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    const int edited = header(ga, "2024-03-02", "A", 11100);
+    line(edited, "양념소스", "O", 1100);
+    line(edited, "수출품", "Z", 3000);
+    line(edited, "생물고등어", "N", 7000);
+    header(ga, "2024-03-04", "G", 100);
+    const int gone = deal(na, "2024-03-05", "A", "O", {{"간장", 2200}});
+    const BatchFilter f = filter(BatchSide::Sales, BatchVat::Taxable, true);
+    std::vector<invoices::BatchIssueRow> batch = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "청구");
+    ASSERT_EQ(batch.size(), 2u);
+
+    exec({QStringLiteral("delete from maechul where ch_dno = %1").arg(edited),
+          QStringLiteral("delete from maechul where ch_dno = %1").arg(gone),
+          QStringLiteral("delete from maechul_sum where cs_no = %1").arg(gone)});
+    line(edited, "양념소스", "O", 3300);
+    line(edited, "수출품", "Z", 3000);
+    line(edited, "생물고등어", "N", 7000);
+
+    const invoices::BatchRun run(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales);
+    invoices::BatchRunResult r = run.run(batch, false, {}, {}, nullptr);
+    EXPECT_EQ(r.issued, 0);
+    EXPECT_EQ(r.refusalText(),
+              "1번 가상사: 목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오.\n"
+              "2번 나상사: 목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오.");
+    EXPECT_TRUE(batch[0].waiting());
+    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"0"});
+    EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1")
+                       .arg(edited)
+                       .toUtf8()
+                       .constData()),
+              QStringList{"N"});
+
+    std::vector<invoices::BatchIssueRow> again = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "청구");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(run.run(again, false, {}, {}, nullptr).issued, 1);
+    EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"3200"});
+    EXPECT_TRUE(invoices::BatchSelection(*dm).customers(f, "코드순").empty());
+}
+
 // The window says how many deals it left out for their invoices; a second 조회 after a run
 // lists nothing already issued.
 TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
@@ -383,7 +431,7 @@ TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
     ui::GridData& g = w.taGrid1->data();
     ASSERT_EQ(g.recordCount(), 2);
     EXPECT_EQ(w.lab_AmountSum->text(), "5,500");
-    EXPECT_EQ(recorder.last(), "이미 계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.");
+    EXPECT_EQ(recorder.last(), "이미 세금계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.");
     recorder.answers = {ui::Answer::Yes};
     w.btn_prt->click();
     EXPECT_EQ(rows("select count(*) from tex where te_name <> '폼상대'"), QStringList{"2"});
@@ -392,7 +440,7 @@ TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
     w.btn_inquire->click();
     EXPECT_EQ(g.recordCount(), 0);
     EXPECT_EQ(w.lab_count->text(), "0/0");
-    EXPECT_EQ(recorder.last(), "이미 계산서가 발행된 거래 3건은 발급 대상에서 뺐습니다.");
+    EXPECT_EQ(recorder.last(), "이미 세금계산서가 발행된 거래 3건은 발급 대상에서 뺐습니다.");
     w.btn_prt->click();
     EXPECT_EQ(rows("select count(*) from tex where te_name <> '폼상대'"), QStringList{"2"});
 }

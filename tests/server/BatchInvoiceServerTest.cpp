@@ -7,6 +7,8 @@
 #include <future>
 
 #include "TwoUsers.h"
+#include "common/deal/InvoiceCover.h"
+#include "deals/DealStore.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/InvoiceStore.h"
@@ -159,6 +161,115 @@ TEST_F(BatchInvoiceServerTest, TwoClerksIssuingTheSameDealsFromTheFormStoreOneIn
                   .value_or(-1),
               kDeals)
         << "each deal's taxed line once; its exempt line waits for a 계산서";
+}
+
+// One clerk runs the month's batch of purchases while another edits the same deals (each mixing
+// a 과세, a 영세 and a 면세 line, with a 할인): each row is issued before the edit, whose save then
+// keeps the tie, or refused as changed since its list was read; a second run issues what the
+// first refused, once. No tie points at a line the edit took away, and each line is on one
+// invoice at most.
+TEST_F(BatchInvoiceServerTest, ADealEditAndTheBatchAtOnceLeaveEachLineOnOneInvoice) {
+    constexpr int kDeals = 12;
+    int pr = 0;
+    QList<int> customers;
+    a.write([&] {
+        db::Transaction& tr = *a.Work_Transaction1;
+        pr = int(db::insertReturning(tr, QStringLiteral("insert into product (pr_code, "
+                                                        "pr_pummyung, pr_su, pr_nowsu, pr_tex) "
+                                                        "values ('P1', '원료', 0, 0, 'O') "
+                                                        "returning pr_no"))
+                     .field(0)
+                     .asInt64());
+        for (int i = 0; i < kDeals; ++i)
+            customers << int(
+                db::insertReturning(tr,
+                                    QStringLiteral("insert into customer (cu_code, cu_name, "
+                                                   "cu_nick, cu_gubun, cu_class, cu_tax, cu_inout, "
+                                                   "cu_won, cu_nowwon) values (:c, :c, :c, 'M', "
+                                                   "'A', 'I', 'I', 0, 0) returning cu_no"),
+                                    {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)}})
+                    .field(0)
+                    .asInt64());
+    });
+    auto goods = [&](const QString& name, qint64 sum, const char* vat) {
+        deals::GoodsLine l;
+        l.prno = pr;
+        l.code = QStringLiteral("P1");
+        l.pummyung = name;
+        l.su = money::Decimal3::fromDouble(1);
+        l.dan = money::Decimal3::fromDouble(double(sum));
+        l.gum = l.sum = money::Won(sum);
+        l.prvat = QString::fromLatin1(vat);
+        return l;
+    };
+    QList<int> deals;
+    for (int i = 0; i < kDeals; ++i) {
+        deals::DealDraft d;
+        d.mae_gerae = QStringLiteral("B");
+        d.su_gerae = QStringLiteral("F");
+        d.hal_gerae = QStringLiteral("H");
+        d.date = QStringLiteral("2024-06-10");
+        d.cu_no = customers[i];
+        d.cucode = d.cunick = QStringLiteral("C%1").arg(i);
+        d.goods = {goods(QStringLiteral("원료"), 1100, "O"),
+                   goods(QStringLiteral("수출원료"), 3000, "Z"),
+                   goods(QStringLiteral("생물"), 7000, "N")};
+        d.discounts.push_back(deals::DiscountRow{0, QStringLiteral("1"), money::Won(100)});
+        ASSERT_TRUE(deals::DealStore(&a).save(d).ok);
+        deals << d.MaSelectNO;
+    }
+    invoices::BatchFilter f = month();
+    f.discounts = true;
+    auto list = [&] {
+        return invoices::batchRows(invoices::BatchSelection(a).customers(f, QString()),
+                                   QStringLiteral("2024-06-30"), QStringLiteral("청구"));
+    };
+    std::vector<invoices::BatchIssueRow> rows = list();
+    ASSERT_EQ(rows.size(), size_t(kDeals));
+
+    // The clerk editing makes 원료 3,300; a save refused because the batch marked the deal
+    // after he loaded it is loaded and saved again, as he would.
+    auto edit = [&] {
+        int edited = 0;
+        for (int no : deals)
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                std::optional<deals::DealDraft> d = deals::DealStore(&b).load(no);
+                if (!d) break;
+                d->goods[0].dan = money::Decimal3::fromDouble(3300);
+                d->goods[0].gum = d->goods[0].sum = money::Won(3300);
+                d->ContentEditCheck = true;
+                if (deals::DealStore(&b).save(*d).ok) {
+                    ++edited;
+                    break;
+                }
+                no = d->MaSelectNO;
+            }
+        return edited;
+    };
+    auto first = std::async(std::launch::async, [&] { return run(a, rows); });
+    auto second = std::async(std::launch::async, edit);
+    const invoices::BatchRunResult r = first.get();
+    EXPECT_EQ(second.get(), kDeals);
+    for (const invoices::BatchRunResult::Refusal& x : r.refused)
+        EXPECT_TRUE(x.message.endsWith(deal::ChangedSince::message())) << x.message.toStdString();
+    std::vector<invoices::BatchIssueRow> again = list();
+    EXPECT_EQ(again.size(), size_t(r.refused.size()));
+    EXPECT_EQ(run(a, again).issued, int(again.size()));
+
+    auto number = [&](const QString& sql) {
+        return db::scalar<qint64>(*a.List_Transaction1, sql).value_or(-1);
+    };
+    EXPECT_EQ(number(QStringLiteral("select count(*) from tex")), kDeals);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from invoice_cover c where c.ic_ch_no is "
+                                    "not null and not exists (select 1 from maechul m where "
+                                    "m.ch_no = c.ic_ch_no)")),
+              0)
+        << "a tie to a line the edit took away";
+    // Every 과세 line of the month on one invoice, the 영세 and 면세 lines on none.
+    EXPECT_EQ(number(QStringLiteral("select count(*) from maechul m join invoice_cover c on "
+                                    "c.ic_ch_no = m.ch_no where m.ch_vat = 'O'")),
+              kDeals);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from invoice_cover where ic_kind <> 'T'")), 0);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(InDoubtEntryServerTest, ABatchDoubtIsKeptByDealAcrossListsAndLookedUpFirs
     const std::vector<invoices::BatchCustomer> listed =
         invoices::BatchSelection(*dm).customers(marchPurchases(), QString());
     ASSERT_EQ(listed.size(), 1u);
-    ASSERT_EQ(listed[0].deals, QList<int>{deal});
+    ASSERT_EQ(listed[0].cover.headers, QList<int>{deal});
     const invoices::BatchRun run(*dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Purchase);
     auto invoices = [&] { return scalar(QStringLiteral("select count(*) from tex")).toInt(); };
 
@@ -278,8 +278,8 @@ TEST_F(InDoubtEntryServerTest, TheBatchWindowNeverOffersADealWhoseLostStoreLande
     TBatchTaxPaper_f w;
     list(w);
     EXPECT_EQ(w.taGrid1->data().recordCount(), 0);
-    EXPECT_TRUE(
-        told().contains(QStringLiteral("이미 계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.")));
+    EXPECT_TRUE(told().contains(
+        QStringLiteral("이미 세금계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.")));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from tex")), QStringLiteral("1"));
     // Looked up before the list was read: found stored, it is no longer kept.
     EXPECT_EQ(invoices::BatchDoubts::of(invoices::InvoiceKind::Tax).pending(), 0);

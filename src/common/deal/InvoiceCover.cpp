@@ -1,14 +1,21 @@
 #include "common/deal/InvoiceCover.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
 #include "common/window/DealsChanged.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 
 namespace deal {
 
@@ -124,10 +131,15 @@ Found find(db::Transaction& tr, const CoverRequest& r) {
     return f;
 }
 
+// A claim whose electronic send is in flight: its ties hold the lines, its headers are not
+// marked yet.
+constexpr QChar kPending = u'S';
+
+// Writes the links; `method` is the owner's own unless given.
 void insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
-                 const QList<int>& lines, const QList<int>& discounts) {
+                 const QList<int>& lines, const QList<int>& discounts, QChar method = QChar()) {
     db::Transaction& tr = *dm.Work_Transaction1;
-    const db::Params who = ownerParams(owner, methodOf(owner));
+    const db::Params who = ownerParams(owner, method.isNull() ? methodOf(owner) : method);
     try {
         inSlices(lines, [&](const QString& names, db::Params p) {
             p << who;
@@ -155,6 +167,108 @@ void insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
         if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
         throw;
     }
+}
+
+// A batch row's lines and 할인 are tied by statements whose text is the same for every row: the
+// engine compiles each once for a run on a transaction, not once a row, which is most of what a
+// statement costs. A slice of numbers shorter than the statement's is filled up with its last.
+constexpr int kListedSlice = 16;
+
+QString listedNames() {
+    QStringList names;
+    for (int i = 0; i < kListedSlice; ++i) names << QStringLiteral(":n%1").arg(i);
+    return names.join(QStringLiteral(", "));
+}
+
+// The statement of `discounts` or goods lines on transaction tr, prepared once for it on this
+// thread.
+db::Query& listedStatement(db::Transaction& tr, bool discounts) {
+    struct Held {
+        QPointer<db::Transaction> tr;
+        std::unique_ptr<db::Query> lines, discounts;
+    };
+    thread_local std::map<const db::Transaction*, Held> held;
+    Held& h = held[&tr];
+    if (h.tr != &tr) h = Held{&tr, nullptr, nullptr};
+    std::unique_ptr<db::Query>& q = discounts ? h.discounts : h.lines;
+    if (!q || q->database != tr.database()) {
+        q = std::make_unique<db::Query>();
+        q->database = tr.database();
+        q->transaction = &tr;
+        q->setSql(discounts ? QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, "
+                                             "ic_kind, ic_te_no, ic_bi_no, ic_bun1, ic_bun2, "
+                                             "ic_method) select h.cs_no, h.cs_no, :kind, :te, "
+                                             ":bi, :bun1, :bun2, :method from maechul_sum h "
+                                             "where h.cs_no in (%1)")
+                                  .arg(listedNames())
+                            : QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, "
+                                             "ic_kind, ic_te_no, ic_bi_no, ic_bun1, ic_bun2, "
+                                             "ic_method) select m.ch_no, m.ch_dno, %1, :te, :bi, "
+                                             ":bun1, :bun2, :method from maechul m where m.ch_no "
+                                             "in (%2)")
+                                  .arg(kKindOfLine, listedNames()));
+    }
+    return *q;
+}
+
+// Ties the numbers through the row's statement; how many it tied.
+qint64 tieListed(db::Transaction& tr, bool discounts, const QList<int>& numbers,
+                 const db::Params& who) {
+    if (numbers.isEmpty()) return 0;
+    db::Query& q = listedStatement(tr, discounts);
+    qint64 tied = 0;
+    for (int from = 0; from < numbers.size(); from += kListedSlice) {
+        for (const db::Param& p : who) q.bind(p.name, p.value);
+        for (int i = 0; i < kListedSlice; ++i)
+            q.bind(QStringLiteral("n%1").arg(i),
+                   numbers[std::min(from + i, int(numbers.size()) - 1)]);
+        q.execSql();
+        tied += q.rowsAffected();
+    }
+    return tied;
+}
+
+// A batch row's lines and 할인 tied as listed: the unique index refuses one another invoice
+// covers, and one gone since the list was read ties nothing, which refuses the row.
+void insertListed(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& r,
+                  QChar method = QChar()) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const QList<int> lines = distinctSorted(r.lines);
+    const QList<int> discounts = distinctSorted(r.discounts);
+    db::Params who = ownerParams(owner, method.isNull() ? methodOf(owner) : method);
+    qint64 tied = 0;
+    try {
+        tied += tieListed(tr, false, lines, who);
+        who << db::Param{QStringLiteral("kind"), QString(discountKindOf(r.vatKinds))};
+        tied += tieListed(tr, true, discounts, who);
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
+        throw;
+    }
+    if (tied != lines.size() + discounts.size()) throw ChangedSince();
+}
+
+// Takes the locks of the headers, in ascending number as every save takes them. A lock is a new
+// version of the header: while a deal form listens, each header's move is handed back to it.
+void lockHeaders(Tdbmdl_f& dm, const QList<int>& headers) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    if (data::HandBack::listening()) {
+        const data::DocumentTables& t = headerTables();
+        for (int no : distinctSorted(headers)) {
+            const std::optional<QString> before = data::lockAndStamp(dm, t, no);
+            if (before)
+                data::HandBack::moved(dm, t.header, no, *before,
+                                      data::stampOf(tr, t, no).value_or(QString()));
+        }
+        return;
+    }
+    inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& q) {
+        db::rows(tr,
+                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) order by cs_no "
+                                "with lock")
+                     .arg(names),
+                 q);
+    });
 }
 
 // Clears the mark of those of `headers` that no invoice covers any more.
@@ -210,9 +324,20 @@ QString AlreadyCovered::message() {
         "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하십시오.");
 }
 
+QString ChangedSince::message() {
+    return QStringLiteral("목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오.");
+}
+
 CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
     : dm_(dm), request_(std::move(request)) {
     if (request_.empty()) return;
+    if (request_.asListed && !leaveCovered) {
+        // A batch row: its headers marked first, which holds them against a deal edit until
+        // the commit; its lines are checked as they are tied (link), a statement a row.
+        markInvoiced(dm_, request_.headers);
+        listed_ = true;
+        return;
+    }
     const Found f = find(*dm_.Work_Transaction1, request_);
     covered_ = f.covered();
     if (covered_ > 0 && !leaveCovered) throw AlreadyCovered();
@@ -223,7 +348,79 @@ CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
 }
 
 void CoverWrite::link(const CoverOwner& owner) {
+    if (listed_) {
+        insertListed(dm_, owner, request_);
+        return;
+    }
     insertLinks(dm_, owner, request_.vatKinds, freeLines_, freeDiscounts_);
+}
+
+CoverClaim::CoverClaim(Tdbmdl_f& dm, CoverRequest request) : dm_(dm), request_(std::move(request)) {
+    if (request_.empty()) return;
+    db::Transaction& tr = *dm_.Work_Transaction1;
+    lockHeaders(dm_, request_.headers + request_.discounts);
+    if (request_.asListed) return;
+    const Found f = find(tr, request_);
+    if (f.covered() > 0) throw AlreadyCovered();
+    freeLines_ = f.freeLines;
+    freeDiscounts_ = f.freeDiscounts;
+}
+
+void CoverClaim::link(const CoverOwner& owner) {
+    if (request_.empty()) return;
+    if (request_.asListed)
+        insertListed(dm_, owner, request_, kPending);
+    else
+        insertLinks(dm_, owner, request_.vatKinds, freeLines_, freeDiscounts_, kPending);
+}
+
+namespace {
+
+// The pending ties of an electronic invoice, found through the headers its claim named.
+QString pendingOf(const QString& names) {
+    return QStringLiteral(
+               "ic_dno in (%1) and ic_bun1 = :bun1 and ic_bun2 = :bun2 and "
+               "ic_method = 'S'")
+        .arg(names);
+}
+
+db::Params numberParams(const CoverOwner& owner, db::Params p) {
+    p << db::Param{QStringLiteral("bun1"), owner.bun1}
+      << db::Param{QStringLiteral("bun2"), owner.bun2};
+    return p;
+}
+
+}  // namespace
+
+void confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    QList<int> goods = request.headers;
+    inSlices(distinctSorted(request.headers + request.discounts),
+             [&](const QString& names, const db::Params& p) {
+                 const db::Params q = numberParams(owner, p);
+                 for (const db::Row& r :
+                      db::rows(tr,
+                               QStringLiteral("select distinct ic_dno from invoice_cover where "
+                                              "ic_ch_no is not null and ") +
+                                   pendingOf(names),
+                               q))
+                     goods << int(r.integer("ic_dno"));
+                 db::exec(tr,
+                          QStringLiteral("update invoice_cover set ic_method = 'E' where ") +
+                              pendingOf(names),
+                          q);
+             });
+    markInvoiced(dm, goods);
+}
+
+void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const QList<int> headers = distinctSorted(request.headers + request.discounts);
+    inSlices(headers, [&](const QString& names, const db::Params& p) {
+        db::exec(tr, QStringLiteral("delete from invoice_cover where ") + pendingOf(names),
+                 numberParams(owner, p));
+    });
+    clearMarks(dm, headers);
 }
 
 bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request) {

@@ -52,6 +52,10 @@ struct CoverRequest {
     QString vatKinds;
     QList<int> lines;  // empty: every line of the headers of the kinds
     QList<int> discounts;
+    // A batch row's `lines` and `discounts` as its list read them: the write refuses with
+    // ChangedSince when any of them is gone since (a deal edit writes its lines and 할인 anew,
+    // under new numbers; a delete takes them away), and ties them in one statement a row.
+    bool asListed = false;
     bool empty() const { return headers.isEmpty() && lines.isEmpty() && discounts.isEmpty(); }
 };
 
@@ -60,6 +64,14 @@ class AlreadyCovered : public std::runtime_error {
   public:
     AlreadyCovered() : std::runtime_error("already covered") {}
     // "이미 계산서가 발행된 거래입니다. ..." with what to do.
+    static QString message();
+};
+
+// A batch row's line or 할인 is gone since its list was read (CoverRequest::asListed).
+class ChangedSince : public std::runtime_error {
+  public:
+    ChangedSince() : std::runtime_error("changed since listed") {}
+    // "목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오."
     static QString message();
 };
 
@@ -84,7 +96,33 @@ class CoverWrite {
     CoverRequest request_;
     QList<int> freeLines_, freeDiscounts_;
     int covered_ = 0;
+    bool listed_ = false;  // tied as listed, checked as it is tied
 };
+
+// An electronic invoice's claim on what it covers, taken in the write that claims its number,
+// before its document leaves: the lines are tied to its number as pending (ic_method 'S'), so
+// that another clerk's invoice of them is refused while the send is in flight, and a claim
+// second to another's is refused before anything reaches the service. Made, it locks the deal
+// headers (in the order of every save) and refuses with AlreadyCovered, or ChangedSince for a
+// batch row, when it cannot have every line; link() writes the pending ties once the number is
+// known. The headers are marked only when the service accepts (confirmClaim).
+class CoverClaim {
+  public:
+    CoverClaim(Tdbmdl_f& dm, CoverRequest request);
+    void link(const CoverOwner& owner);
+
+  private:
+    Tdbmdl_f& dm_;
+    CoverRequest request_;
+    QList<int> freeLines_, freeDiscounts_;
+};
+// Inside a write of dm: the service accepted the electronic invoice: its pending ties stand
+// ('E') and the headers they cover are marked.
+// The claim is found through the headers of its request, as the claim was made.
+void confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request);
+// Inside a write of dm: the service refused it: its pending ties are taken away, and the marks
+// of headers no invoice covers any more cleared.
+void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request);
 
 // Whether any line or 할인 of the request is covered already, on the read transaction.
 bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request);
