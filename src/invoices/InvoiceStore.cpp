@@ -88,6 +88,7 @@ void InvoiceDraft::setCover(const deal::CoverRequest& c) {
     coverKinds = c.vatKinds;
     dealLines = c.lines;
     discounts = c.discounts;
+    asListed = c.asListed;
 }
 
 bool InvoiceLineDraft::isEmpty() const {
