@@ -205,7 +205,7 @@ TEST_F(ElectronicIssueTest, AFailureInsideTheExchangeIsToldAndKeepsTheNumberUsed
     EXPECT_EQ(proposal(), "0002");
     EXPECT_EQ(scalar("select list(distinct ic_method || ic_bun2) from invoice_cover"), "S0001");
     EXPECT_EQ(mark(), "N");
-    EXPECT_NE(ElectronicIssue(*dm).smileEdi(agent, invoice(), {csNo}, issuer).result,
+    EXPECT_NE(ElectronicIssue(*dm).smileEdi(agent, invoice(), {{csNo}}, issuer).result,
               IssueOutcome::Result::Issued);
     EXPECT_TRUE(recorder.last().contains(QStringLiteral("이미 계산서가 발행된 거래")))
         << recorder.last().toStdString();
@@ -373,7 +373,7 @@ TEST_F(ElectronicIssueTest, AnF10LandingWhileTheSendIsInFlightIsRefused) {
     accepting.reply = "result=10000;";
     accepting.f10 = f10;
     recorder.messages.clear();
-    EXPECT_EQ(issue.hiworks(accepting, invoice(), {deal}, account).result,
+    EXPECT_EQ(issue.hiworks(accepting, invoice(), {{deal}}, account).result,
               IssueOutcome::Result::Issued);
     EXPECT_FALSE(accepting.landed.ok);
     EXPECT_TRUE(accepting.landed.alreadyCovered);
@@ -389,7 +389,7 @@ TEST_F(ElectronicIssueTest, AnF10LandingWhileTheSendIsInFlightIsRefused) {
     HiworksF10WhileSending refusing;
     refusing.reply = "result=99999;";
     refusing.f10 = f10;
-    EXPECT_EQ(issue.hiworks(refusing, invoice(), {deal}, account).result,
+    EXPECT_EQ(issue.hiworks(refusing, invoice(), {{deal}}, account).result,
               IssueOutcome::Result::NotIssued);
     EXPECT_TRUE(ties().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(deal)),
