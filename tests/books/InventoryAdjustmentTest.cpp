@@ -163,7 +163,7 @@ TEST_F(InventoryAdjustmentTest, AnAdjustmentTakesThePlacesTheStockShows) {
         const char* places;
         const char* after;
     };
-    const Case cases[] = {{"0", "83"}, {"1", "83.0"}, {"", "83.000"}};
+    const Case cases[] = {{"0", "83"}, {"1", "83.0"}, {"", "83"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.places);
         settingsrow::update(dm, {{"ki_sosu_su", QString::fromLatin1(c.places)}});

@@ -28,6 +28,7 @@
 #include "deals/DealStore.h"
 #include "invoices/BatchTaxPaper.h"
 #include "invoices/InvoicePrinter.h"
+#include "invoices/Tax.h"
 #include "invoices/WindowList.h"
 #include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
@@ -88,13 +89,19 @@ TEST_F(NotUpgradedServerTest, EveryDealEditInvoiceAndBatchListNamesTheUpgrade) {
         std::optional<deals::DealDraft> edited = deals::DealStore(dm).load(d.MaSelectNO);
         ASSERT_TRUE(edited.has_value());
         edited->goods[0].su = dealtest::dec(5);
+        edited->ContentEditCheck = true;  // as the form marks a line the clerk changed
         const deals::SaveResult r = deals::DealStore(dm).save(*edited);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.contains(kUpgrade)) << r.message.toStdString();
         EXPECT_FALSE(r.message.contains(kRetry)) << r.message.toStdString();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from maechul_sum")), 1);
     }
-    // F10 and F11 of the deal form.
+    // F10 and F11 of the deal form, the invoice form's 저장 pressed as the clerk presses it.
     recorder.onModal = [](QDialog* dialog) {
+        if (auto* form = dynamic_cast<invoices::TTaxBase_f*>(dialog)) {
+            form->ac_ext->trigger();
+            return form->result();
+        }
         dialog->reject();
         return int(QDialog::Rejected);
     };
