@@ -164,11 +164,12 @@ void TInventoryAdjustment_f::FormShow() {
     ui::GridData& g = prGrid1->data();
     // Without a preference the entry takes the three places a quantity is stored with.
     const int shown = places >= 0 ? places : 3;
-    g.column(cEdtsu).format =
-        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(shown), shown);
     // The clerk counts the shelf against these: a stock with more places than the preference
-    // shows them, or the adjustment typed would be off by what the rounding hid.
+    // shows them, or the adjustment typed would be off by what the rounding hid. The entry takes
+    // the places the stock shows (83.7 counted as 83 is -0.7), up to the thousandths a
+    // quantity is stored in.
     for (int c : {cNowsu, cResultsu}) g.column(c).format = books::countedQuantityFormat(places);
+    g.column(cEdtsu).format = books::countedQuantityFormat(shown);
     OpenProductList();
     FillAdjustmentGrid();
 }

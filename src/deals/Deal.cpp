@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/code/BusinessNumberBox.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/EntryInDoubt.h"
@@ -289,6 +290,7 @@ void TDeal_f::ClearCustomer() {
          {edt_customer, edt_cucode, edt_cudamdang, edt_tel1, edt_tel2, edt_handphon, med_saupcode,
           edt_subcode, edt_name, edt_daepyo, edt_uptae, edt_jongmok, edt_add1, edt_add2})
         e->clear();
+    code::showBusinessNumber(med_saupcode, QString());
     setLastJan(0);
     edt_safewon->setText(QStringLiteral("0"));
 }
@@ -396,7 +398,7 @@ void TDeal_f::LoadCustomer() {
     edt_handphon->setText(row->cu_handphon);
     edt_safewon->setText(Won::fromDouble(row->cu_safewon).toText());
     setLastJan(row->cu_nowwon);
-    med_saupcode->setText(customerlookup::saupDigits(row->cu_saupcode));
+    code::showBusinessNumber(med_saupcode, row->cu_saupcode);
     edt_name->setText(row->cu_name);
     edt_daepyo->setText(row->cu_daepyo);
     edt_add1->setText(row->cu_cadd1);
@@ -644,7 +646,7 @@ void TDeal_f::applyCustomer(const CustomerPick& p) {
     safewon = double(p.safeBalance);
     edt_safewon->setText(Won(p.safeBalance).toText());
     setLastJan(double(p.balance));
-    med_saupcode->setText(p.saupDigits);
+    code::showBusinessNumber(med_saupcode, p.cu_saupcode);
     edt_name->setText(p.cu_name);
     edt_daepyo->setText(p.cu_daepyo);
     edt_add1->setText(p.cu_cadd1);

@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/code/BusinessNumberBox.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
@@ -216,7 +217,7 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     auto* sg = new QGridLayout(pnl_statement);
     sg->setContentsMargins(0, 0, 0, 0);
     med_saupcode = line("med_saupcode", false, pnl_statement);
-    med_saupcode->setInputMask(QStringLiteral("999-99-99999;_"));
+    code::maskBusinessNumber(med_saupcode, QStringLiteral("999-99-99999;_"));
     edt_subcode = line("edt_subcode", false, pnl_statement);
     edt_name = line("edt_name", false, pnl_statement);
     edt_daepyo = line("edt_daepyo", false, pnl_statement);

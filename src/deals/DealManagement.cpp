@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/code/BusinessNumberBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -360,6 +361,7 @@ void TDealManagement_f::LoadCustomerPanel() {
     da_no = c.cu_da_no;
     LastJan = c.cu_nowwon;
     masterdata::showCustomerOnPanel(*this, c);
+    panelShown_ = entryFromPanel();
 }
 
 void TDealManagement_f::clearDetails() {
@@ -386,6 +388,7 @@ void TDealManagement_f::ClearCustomerPanel() {
     loaded_.reset();
     panel_.forget();
     for (QLineEdit* e : panelEdits()) e->clear();
+    code::showBusinessNumber(med_saupcode, QString());
     edt_damdang->clear();
     dte_date->setDate(workingDate());
     cmb_clas->clear();
@@ -747,6 +750,9 @@ void TDealManagement_f::ac_cu_savExecute() {
     in.iporsu = cu_iporsu;
     in.cu_no = cu_no;
     in.entry = entryFromPanel();
+    // An edit writes what the clerk changed; what he left stays as stored.
+    if (cu_iporsu == u"s" && loaded_ && loaded_->cu_no == cu_no && panelShown_)
+        in.entry = deals::keepUntouched(in.entry, *panelShown_, deals::storedEntry(*loaded_));
     in.reload = [this] {
         LoadCustomerPanel();
         btn_cu_sav->setEnabled(false);

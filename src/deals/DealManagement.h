@@ -197,7 +197,9 @@ class TDealManagement_f : public QWidget,
     deals::Ledger ledger_;
     QString ledgerStart_, ledgerEnd_;            // the period ledger_ was read for
     std::optional<customerlookup::Row> loaded_;  // the chosen customer's row (sQuery1)
-    int detailRows_ = 0;                         // rows the chosen header's detail holds
+    // What the panel read back right after it showed loaded_: a field still so is untouched.
+    std::optional<masterdata::CustomerEntry> panelShown_;
+    int detailRows_ = 0;  // rows the chosen header's detail holds
     ListPeriod* dates_ = nullptr;
     bool shown_ = false;
     // A deal this window itself enters, edits or deletes: it reads its grids once afterwards,

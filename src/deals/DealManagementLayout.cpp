@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/code/BusinessNumberBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -188,7 +189,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     form->setHorizontalSpacing(4);
     edt_nick = ui::lineEdit(panel, "edt_nick", 40);
     med_saupcode = ui::lineEdit(panel, "med_saupcode", 0);
-    med_saupcode->setInputMask(QStringLiteral("000-00-00000;_"));
+    code::maskBusinessNumber(med_saupcode, QStringLiteral("000-00-00000;_"));
     edt_code = ui::lineEdit(panel, "edt_code", 20);
     chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
     chb_fill->setObjectName(QStringLiteral("chb_fill"));

@@ -35,6 +35,15 @@ LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
 
 QString requiredMessage();
 
+// A customer as stored, in the entry's fields.
+masterdata::CustomerEntry storedEntry(const customerlookup::Row& row);
+// The entry to write for an edit: every field the clerk left as the panel showed it takes the
+// stored value, so that a box that cannot show a value whole (the business number's mask, a
+// list without the stored letter) never writes what it showed over the customer's own.
+masterdata::CustomerEntry keepUntouched(const masterdata::CustomerEntry& typed,
+                                        const masterdata::CustomerEntry& shown,
+                                        const masterdata::CustomerEntry& stored);
+
 // The customer table as the panel writes it: every column of the customer window but the
 // settlement book, which the panel keeps as stored.
 const data::MasterTable& ledgerCustomerTable();

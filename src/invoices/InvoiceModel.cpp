@@ -429,7 +429,8 @@ void InvoiceModel::fillLines(const QList<TakenLine>& taken, const QString& bring
     l.wol = first.wol;
     l.il = first.il;
     l.product = first.product + kGroupSuffix + QString::number(taken.size() - 1);
-    l.gukuk = first.gukuk;
+    // The line sums goods of several 규격: the first one's would stand for them all.
+    l.gukuk.clear();
     l.su = l.dan = Decimal3();
     l.supply = isTax() ? handgum : handsum;
     l.vat = isTax() ? handvat : Won();

@@ -81,8 +81,13 @@ TProductFind_f::~TProductFind_f() {
 void TProductFind_f::FormShow() {
     setWindowTitle(QStringLiteral("품목 찾기"));
     if (main_f) gridlayout::restoreAtShow(pfGrid1, kProductFindLayout, main_f->EditedGrid);
-    cmb_find->setCurrentIndex(
-        settingsrow::text(dbmdl_f, QStringLiteral("ki_pr_where")) == u"코드" ? 1 : 0);
+    // A caller's box for part of a name (the merge window's 품명) searches names whatever the
+    // shop searches products by.
+    cmb_find->setCurrentIndex(searchField_ == lookup::SearchField::Preferred &&
+                                      settingsrow::text(dbmdl_f, QStringLiteral("ki_pr_where")) ==
+                                          u"코드"
+                                  ? 1
+                                  : 0);
     ui::GridData& g = pfGrid1->data();
     const char* prices[6] = {"ki_price_a", "ki_price_b", "ki_price_c",
                              "ki_price_d", "ki_price_e", "ki_price_f"};

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <optional>
 
+#include "common/code/BusinessNumberBox.h"
 #include "common/code/CodeWords.h"
 #include "common/lookup/CustomerQuery.h"
 #include "masterdata/CustomerStore.h"
@@ -58,7 +59,7 @@ void showCustomerOnPanel(Panel& p, const customerlookup::Row& c) {
     p.edt_nick->setText(c.cu_nick);
     p.edt_name->setText(c.cu_name);
     p.edt_daepyo->setText(c.cu_daepyo);
-    p.med_saupcode->setText(c.cu_saupcode);
+    code::showBusinessNumber(p.med_saupcode, c.cu_saupcode);
     p.edt_subcode->setText(c.cu_subcode);
     p.edt_cpost->setText(c.cu_cpost);
     p.edt_cadd1->setText(c.cu_cadd1);

@@ -110,7 +110,8 @@ bool MergeWindow::eventFilter(QObject* o, QEvent* e) {
 
 void MergeWindow::find(const QString& tag, const QString& text) {
     programState().frm = tag;
-    lookup::run(searchWindow_, this, text);
+    // Each side's search box is its name's: what is typed there is part of a name.
+    lookup::run(searchWindow_, this, text, lookup::SearchField::Name);
 }
 
 void MergeWindow::Clear() {

@@ -63,6 +63,7 @@ InvoiceKind make(const char* className, const char* title, const char* layout, b
     d.emptyGroupInMenu = false;
     if (summary) {
         d.groupByBox = false;
+        d.filterRow = false;
     } else {
         d.defaultGroup = QStringLiteral("cxGrid1TV1year");
         d.defaultSubGroup = QStringLiteral("cxGrid1TV1month");
@@ -97,33 +98,41 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
     // same number stored "1228145738" and "122-81-45738" is one row of the summary.
     const QString partner =
         QStringLiteral("replace(replace(trim(%1saup), '-', ''), ' ', '')").arg(p);
-    QString select;
+    const QStringList where = {
+        QStringLiteral("where (%1date between :startdate and :enddate)").arg(p),
+        QStringLiteral("and (%1gubun = :gubun)").arg(p)};
+    QStringList lines;
     if (kind.summary) {
-        // 매수 counts every invoice, with or without the partner's 업태.
-        select = kind.exempt ? QStringLiteral(
-                                   "select max(bi_saup) as bi_saup, bi_name, bi_captain, "
-                                   "count(*) as counta, sum(bi_salesum) as totalsum from bil")
-                             : QStringLiteral(
-                                   "select max(te_saup) as te_saup, te_name, te_captain, "
-                                   "count(*) as counta, sum(te_salegum) as totalgum, "
-                                   "sum(te_salevat) as totalvat, sum(te_salesum) as totalsum "
-                                   "from tex");
+        // One row per partner, by the number alone: a partner renamed within the period, or
+        // whose 대표 changed, is one partner of the tax office's table, shown under the name and
+        // 대표 of its latest invoice. 매수 counts every invoice, with or without the partner's
+        // 업태.
+        const QString over = QStringLiteral("over (partition by %1)").arg(partner);
+        const QString sums =
+            kind.exempt ? QStringLiteral("sum(bi_salesum) %1 as totalsum").arg(over)
+                        : QStringLiteral(
+                              "sum(te_salegum) %1 as totalgum, sum(te_salevat) %1 as totalvat, "
+                              "sum(te_salesum) %1 as totalsum")
+                              .arg(over);
+        lines << QStringLiteral("select %1saup, %1name, %1captain, counta, %2 from (")
+                     .arg(p, kind.exempt ? QStringLiteral("totalsum")
+                                         : QStringLiteral("totalgum, totalvat, totalsum"))
+              << QStringLiteral(
+                     "select %1saup, %1name, %1captain, count(*) %2 as counta, %3, "
+                     "row_number() over (partition by %4 order by %1date desc, %1no "
+                     "desc) as latest, %4 as partner from %5")
+                     .arg(p, over, sums, partner,
+                          kind.exempt ? QStringLiteral("bil") : QStringLiteral("tex"))
+              << where << QStringLiteral(")") << QStringLiteral("where latest = 1")
+              << QStringLiteral("order by partner");
     } else {
-        select = kind.exempt ? QStringLiteral(
-                                   "select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "
-                                   "from bil")
-                             : QStringLiteral(
-                                   "select te_date, te_saup, te_name, te_captain, te_salegum, "
-                                   "te_salevat, te_salesum from tex");
+        lines << (kind.exempt
+                      ? QStringLiteral("select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "
+                                       "from bil")
+                      : QStringLiteral("select te_date, te_saup, te_name, te_captain, te_salegum, "
+                                       "te_salevat, te_salesum from tex"))
+              << where << QStringLiteral("order by %1date, %1no").arg(p);
     }
-    QStringList lines = {select,
-                         QStringLiteral("where (%1date between :startdate and :enddate)").arg(p),
-                         QStringLiteral("and (%1gubun = :gubun)").arg(p)};
-    if (kind.summary)
-        lines << QStringLiteral("group by %1, %2name, %2captain").arg(partner, p)
-              << QStringLiteral("order by %1, %2name, %2captain").arg(partner, p);
-    else
-        lines << QStringLiteral("order by %1date, %1no").arg(p);
     ReportQuery rq;
     rq.sql = lines.join(u'\n');
     rq.binds = periodBinds(start, end);

@@ -260,7 +260,7 @@ void ReportForm::FormShow() {
     cxGrid1->setContextMenu(Popup_grid1);
     cxGrid1->setShowGroupByBox(design_.groupByBox);
     cxGrid1->setShowFooter(design_.footer && design_.footerRow);
-    cxGrid1->setShowFilterRow(true);
+    cxGrid1->setShowFilterRow(design_.filterRow);
     cxGrid1->setShowIndicator(design_.rowIndicator);
     cxGrid1->applyArrangement();
     // 8. A saved layout; a damaged one is left alone and the design stays.

@@ -138,6 +138,10 @@ struct ReportDesign {
     // The row of totals under the grid; a report of group totals only has none, not an empty
     // strip.
     bool footerRow = true;
+    // The grid's filter row at opening. A table of one row per partner, read without a group
+    // row beneath its header, would show it as an empty first row: it starts without (the
+    // column menu still shows it).
+    bool filterRow = true;
     bool periodInTitle = true;  // the print title ends with "기간 : start ~ end"
     // The unit-price column whose average, maximum and minimum share its footer and group cells.
     QString priceStatsColumn;

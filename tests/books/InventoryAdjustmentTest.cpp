@@ -154,6 +154,43 @@ TEST_F(InventoryAdjustmentTest, StockIsShownAsStoredWhateverPlacesArePreferred) 
     }
 }
 
+// The shelf holds 83 of the 83.7 the stock shows: the adjustment of -0.7 is taken whatever places
+// the shop prefers for quantities (none among them), and a figure finer than the thousandths a
+// quantity is stored in is refused in Korean.
+TEST_F(InventoryAdjustmentTest, AnAdjustmentTakesThePlacesTheStockShows) {
+    const qint64 wire = product(dm, "P4", 83.7, 0, 0);
+    struct Case {
+        const char* places;
+        const char* after;
+    };
+    const Case cases[] = {{"0", "83"}, {"1", "83.0"}, {"", "83"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.places);
+        settingsrow::update(dm, {{"ki_sosu_su", QString::fromLatin1(c.places)}});
+        TInventoryAdjustment_f w(nullptr);
+        w.show();
+        ui::GridData& d = w.prGrid1->data();
+        const int r = record(w, "P4");
+        ASSERT_GE(r, 0);
+        const ui::EditResult finer = d.editCell(r, w.cEdtsu, "-0.0005");
+        EXPECT_FALSE(finer.accepted);
+        EXPECT_EQ(finer.message,
+                  QStringLiteral("[조정수량]에는 소수점 아래 3자리까지 입력할 수 있습니다."));
+        const ui::EditResult taken = d.editCell(r, w.cEdtsu, "-0.7");
+        ASSERT_TRUE(taken.accepted) << taken.message.toStdString();
+        const ui::GridModel* m = w.prGrid1->model();
+        EXPECT_EQ(m->data(m->indexOfRecord(r, w.cResultsu), Qt::DisplayRole).toString(), c.after);
+        w.dte_date->setDate(QDate(2024, 5, 3));
+        ASSERT_TRUE(w.ac_extExecute()) << recorder.last().toStdString();
+        EXPECT_DOUBLE_EQ(
+            stored(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(wire))
+                .toDouble(),
+            83);
+        exec({"delete from product_edit",
+              QStringLiteral("update product set pr_nowsu = 83.7 where pr_no = %1").arg(wire)});
+    }
+}
+
 TEST_F(InventoryAdjustmentTest, MemosReachHiddenTickedRecordsAndAreCutToTheirBytes) {
     TInventoryAdjustment_f w(nullptr);
     w.show();

@@ -163,6 +163,39 @@ TEST_F(RestoreTest, BackupThenRestoreRoundTrip) {
                            QStringLiteral("quorvan_data.idb")}));
 }
 
+// A set made before a step of this program's schema (here one without the invoice cover table)
+// restores, and the restore closes by naming the step it lacks and the upgrade that adds it; a
+// set with every step says nothing of the kind.
+TEST_F(RestoreTest, ARestoredSetWithoutTheProgramsStepsSaysTheUpgradeMustRun) {
+    struct Case {
+        const char* what;
+        bool dropped;
+    };
+    for (const Case& c : {Case{"every step", false}, Case{"without the cover", true}}) {
+        SCOPED_TRACE(c.what);
+        dm->disconnectAll();
+        if (c.dropped) {
+            db::Database d;
+            d.databaseName = dataFile();
+            d.connect();
+            d.executeImmediate(QStringLiteral("drop table invoice_cover"));
+            d.close();
+        }
+        QDir(sets()).removeRecursively();
+        writeSet();
+        backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+        const backuptool::Outcome o =
+            restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, c.dropped ? 16 : 15, 0)), [] {});
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+        EXPECT_TRUE(o.message.startsWith(QStringLiteral("복원완료..."))) << o.message.toStdString();
+        EXPECT_EQ(o.message.contains(QStringLiteral("QuorvanUpgrade")), c.dropped)
+            << o.message.toStdString();
+        EXPECT_EQ(o.message.contains(QStringLiteral("38-invoice-cover.sql")), c.dropped)
+            << o.message.toStdString();
+        dm->connectMain(dataFile());
+    }
+}
+
 // A restore over a data file of another owner and group (a server running as its own user
 // reaches the file through them) leaves the new file with the owner, group and mode of the
 // file it replaced, so the server still opens it; the settings files, which hold the database

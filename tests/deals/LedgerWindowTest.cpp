@@ -766,6 +766,47 @@ TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNo
               "[]");
 }
 
+// The panel shows a customer's number as stored (the mask only for a ten-digit business
+// number), and a save after the clerk changed only 적정액 writes 적정액 alone: the number, whatever
+// its form, stays as stored (the mask used to cut a foreign buyer's thirteen digits to ten).
+TEST_F(LedgerWindowTest, APanelSaveOfOtherFieldsLeavesTheCustomersNumberAsStored) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1234567890123", "1234567890123"},
+        {"1234567890", "123-45-67890"},
+        {"123-45-67890", "123-45-67890"},
+        {"", "--"},
+    };
+    TDealManagement_f w;
+    w.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec({QStringLiteral("update customer set cu_saupcode = '%1', cu_safewon = 0 where "
+                             "cu_code = 'C001'")
+                  .arg(QLatin1String(c.stored))});
+        w.btn_all->click();
+        choose(w, "C001");
+        EXPECT_EQ(w.med_saupcode->text(), QLatin1String(c.shown));
+        w.ac_cu_edt->click();
+        w.ced_safewon->setText("30000");
+        recorder.messages.clear();
+        w.btn_cu_sav->click();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select coalesce(cu_saupcode, '') || '/' || cast(cu_safewon as integer) "
+                         "from customer where cu_code = 'C001'"),
+                  QLatin1String(c.stored) + QStringLiteral("/30000"));
+    }
+    // A number the clerk types over is his: stored as typed through the mask.
+    choose(w, "C001");
+    w.ac_cu_edt->click();
+    w.med_saupcode->setText("2223344444");
+    w.btn_cu_sav->click();
+    EXPECT_EQ(scalar("select cu_saupcode from customer where cu_code = 'C001'"), "222-33-44444");
+}
+
 TEST_F(LedgerWindowTest, APastedNameLongerThanItsColumnIsSaidOnLeavingThePanelField) {
     TDealManagement_f w;
     w.show();

@@ -481,7 +481,8 @@ TEST(InvoiceModel, BringModesForOneThreeAndFiveLines) {
         EXPECT_EQ(m.lines[0].supply.value(), c.firstSupply);
         const bool summary = c.products[0].contains(QStringLiteral(" 외"));
         EXPECT_EQ(m.lines[0].su, summary ? Decimal3() : decimalOf("1"));
-        EXPECT_EQ(m.lines[0].gukuk, QStringLiteral("규격"));
+        // A line that sums several carries no single line's 규격.
+        EXPECT_EQ(m.lines[0].gukuk, summary ? QString() : QStringLiteral("규격"));
     }
 }
 

@@ -136,6 +136,44 @@ TEST_F(TaxFormTest, TheDealFormsPaperTaxInvoiceOpensTheFormSavesMarksAndPrints) 
     EXPECT_EQ(programState().frm, "");
 }
 
+// A buyer's number that is no ten-digit business number (a foreign buyer's thirteen digits) is
+// shown by the deal form as stored and handed to the invoice whole: F10 stores and prints it
+// whole, as the batch issue does; a business number still shows through the form's mask.
+TEST_F(TaxFormTest, TheDealFormHandsTheBuyersNumberOverAsStored) {
+    struct Case {
+        const char* stored;
+        const char* shown;      // the deal form's box
+        const char* onInvoice;  // te_saup
+        const char* whole;      // printed across the row (the ten boxes left empty)
+    };
+    const Case cases[] = {
+        {"1234567890123", "1234567890123", "1234567890123", "1234567890123"},
+        {"1234567890", "123-45-67890", "123-45-67890", ""},
+        {"123-45-67890", "123-45-67890", "123-45-67890", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec({QStringLiteral("delete from tex"),
+              QStringLiteral("update customer set cu_saupcode = '%1' where cu_no = %2")
+                  .arg(QLatin1String(c.stored))
+                  .arg(c1)});
+        printer.requests.clear();
+        auto f = openSaved(sale(1, 0, 0));
+        EXPECT_EQ(f->med_saupcode->text(), QLatin1String(c.shown));
+        recorder.onModal = [&](QDialog* d) {
+            auto* form = qobject_cast<TTax_f*>(d);
+            if (!form) return int(QDialog::Rejected);
+            form->ac_ext->trigger();
+            return form->result();
+        };
+        f->ac_tax->trigger();
+        EXPECT_EQ(rows("select te_saup from tex"), QStringList{QLatin1String(c.onInvoice)});
+        ASSERT_EQ(printer.requests.size(), 1);
+        EXPECT_EQ(invoices::InvoicePrintModel::fromEntry(printer.requests[0], {}).saupWhole,
+                  QLatin1String(c.whole));
+    }
+}
+
 // Both ledgers' paper invoice entries open the real forms with the chosen deal's lines; the
 // form's save numbers the invoice and marks the deal, and the ledger shows the mark after it.
 TEST_F(TaxFormTest, TheLedgersPaperInvoiceEntriesOpenTheRealFormsAndShowTheMark) {

@@ -98,23 +98,39 @@ TEST_F(ProductFindTest, InvoiceLineGetsThePriceOfTheSideModeAndCustomer) {
     }
 }
 
+// The merge window's 품명 boxes take part of a name, as its notice says: their search finds by
+// name also where the shop searches products by code.
 TEST_F(ProductFindTest, MergeSidesAreFilledThroughTheSearch) {
     const int a = addProduct(dm, "A1", "사과");
     const int b = addProduct(dm, "B1", "배");
-    TProductMerge_f m;
-    recorder.onModal = [&](QDialog* d) {
-        auto* f = qobject_cast<TProductFind_f*>(d);
-        if (!f) return 0;
-        f->show();
-        f->ChooseProduct();
-        return 1;
-    };
-    m.findProduct("ProductMergeD", QStringLiteral("사과"));
-    m.findProduct("ProductMergeR", QStringLiteral("배"));
-    EXPECT_EQ(m.NoDelete, a);
-    EXPECT_EQ(m.NoRemain, b);
-    EXPECT_EQ(m.edt_dpummyung->text(), QStringLiteral("사과"));
-    EXPECT_EQ(m.edt_rcode->text(), "B1");
+    for (const char* where : {"품명", "코드"}) {
+        SCOPED_TRACE(where);
+        settingsrow::update(dm, {{"ki_pr_where", QString::fromUtf8(where)}});
+        TProductMerge_f m;
+        int field = -1;
+        recorder.onModal = [&](QDialog* d) {
+            auto* f = qobject_cast<TProductFind_f*>(d);
+            if (!f) return 0;
+            f->show();
+            field = f->cmb_find->currentIndex();
+            f->ChooseProduct();
+            return 1;
+        };
+        m.findProduct("ProductMergeD", QStringLiteral("사과"));
+        EXPECT_EQ(field, 0);
+        m.findProduct("ProductMergeR", QStringLiteral("배"));
+        EXPECT_EQ(m.NoDelete, a);
+        EXPECT_EQ(m.NoRemain, b);
+        EXPECT_EQ(m.edt_dpummyung->text(), QStringLiteral("사과"));
+        EXPECT_EQ(m.edt_rcode->text(), "B1");
+    }
+    // Elsewhere the finder searches the field the shop prefers.
+    int field = -1;
+    run("nobody", "A1", [&](TProductFind_f* f) {
+        field = f->cmb_find->currentIndex();
+        EXPECT_EQ(f->pfGrid1->data().recordCount(), 1);
+    });
+    EXPECT_EQ(field, 1);
 }
 
 // The finder shows 적정재고 with the shop's quantity decimals, as 재고 and the product list do:

@@ -41,6 +41,8 @@ const char* kindName(Kind k) {
             return "ServerUnreachable";
         case Kind::ConnectionLost:
             return "ConnectionLost";
+        case Kind::NotUpgraded:
+            return "NotUpgraded";
     }
     return "?";
 }
@@ -184,7 +186,12 @@ TEST_F(DbErrorData, DataFailuresAreToldApart) {
         {"insert into parent (id, code) values (2, 'B')", Kind::UniqueViolation},  // unique index
         {"insert into child (id, parent_id) values (2, 99)", Kind::ForeignKeyViolation},
         {"delete from parent where id = 1", Kind::ForeignKeyViolation},  // still referenced
-        {"insert into nowhere (id) values (1)", Kind::Other},
+        // A table, column or procedure the file lacks is a step it has not been given.
+        {"insert into nowhere (id) values (1)", Kind::NotUpgraded},
+        {"select nothing_here from parent", Kind::NotUpgraded},
+        {"select * from no_such_procedure", Kind::NotUpgraded},
+        {"execute procedure no_such_procedure", Kind::NotUpgraded},
+        {"select gen_id(no_such_generator, 1) from rdb$database", Kind::NotUpgraded},
     };
     for (const Case& c : cases) {
         std::tie(kind, codes) = kindOf([&] { db::exec(ta, QString::fromLatin1(c.sql)); });
@@ -271,9 +278,9 @@ TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
     EXPECT_FALSE(fb.userText().contains(QStringLiteral("Dynamic SQL Error")));
     EXPECT_EQ(fb.details(), QStringLiteral("Dynamic SQL Error"));
     EXPECT_EQ(fb.gdsCode(), isc_dsql_error);
-    for (Kind k :
-         {Kind::LockConflict, Kind::UniqueViolation, Kind::ForeignKeyViolation, Kind::MissingFile,
-          Kind::NotADatabase, Kind::InUse, Kind::ServerUnreachable, Kind::ConnectionLost})
+    for (Kind k : {Kind::LockConflict, Kind::UniqueViolation, Kind::ForeignKeyViolation,
+                   Kind::MissingFile, Kind::NotADatabase, Kind::InUse, Kind::ServerUnreachable,
+                   Kind::ConnectionLost, Kind::NotUpgraded})
         EXPECT_NE(db::DbError::koreanSentence(k), db::DbError::koreanSentence(Kind::Other))
             << kindName(k);
 }

@@ -84,20 +84,27 @@ TEST_F(InvoiceReportTest, IssueListFiltersTheSideAndRegroupsByPartnerNumber) {
     expectPrintAndExportRefused(w);
 }
 
-TEST_F(InvoiceReportTest, SummaryCountsEveryInvoiceOfAPartnerAndKeepsARowPerName) {
+// One row per partner number: 가나상사, renamed 가나상사(신) on its last invoice of the month, is
+// one partner under its latest name, counted with every invoice (with or without 업태). The table
+// opens without the filter row, which read as an empty first row above the partners; the lists
+// keep it above their group rows.
+TEST_F(InvoiceReportTest, SummaryCountsEveryInvoiceOfAPartnerUnderItsLatestName) {
     auto* w = open<TReportTax2_f>("MReportTax2");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->grid().groups().empty());
+    EXPECT_FALSE(w->cxGrid1->isFilterRowShown());
     search(w, kFirst, kLast);
-    EXPECT_EQ(texts(w, "cxGrid1TV1coname"), (QStringList{"가나상사", "가나상사(신)", "다라유통"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname"), (QStringList{"가나상사(신)", "다라유통"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1conumber"), (QStringList{"123-45-67890", "222-22-22222"}));
     // The invoice without 업태 is counted as well as summed.
-    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{2, 1, 1}));
-    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{3000, 500, 3000}));
-    EXPECT_EQ(footer(w, "cxGrid1TV1conumber"), QStringLiteral("3 건"));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{3, 1}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{3500, 3000}));
+    EXPECT_EQ(footer(w, "cxGrid1TV1conumber"), QStringLiteral("2 건"));
     EXPECT_EQ(footer(w, "cxGrid1TV1count"), QStringLiteral("4"));
     closeAll();
 
     auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    EXPECT_FALSE(e->cxGrid1->isFilterRowShown());
     search(e, kFirst, kLast);
     EXPECT_EQ(e->column(QStringLiteral("cxGrid1TV1vat")), -1);
     EXPECT_EQ(e->grid().column(e->column(QStringLiteral("cxGrid1TV1sum"))).caption,
@@ -107,6 +114,7 @@ TEST_F(InvoiceReportTest, SummaryCountsEveryInvoiceOfAPartnerAndKeepsARowPerName
     closeAll();
 
     auto* list = open<TReportTaxE1_f>("MReportTaxE1");
+    EXPECT_TRUE(list->cxGrid1->isFilterRowShown());
     search(list, kLast, kFirst);  // a start after the end
     EXPECT_EQ(list->grid().recordCount(), 0);
 }
@@ -125,12 +133,11 @@ TEST_F(InvoiceReportTest, APartnerStoredWithAndWithoutDashesIsOneRow) {
     auto* w = open<TReportTax2_f>("MReportTax2");
     ASSERT_NE(w, nullptr);
     search(w, kFirst, kLast);
-    EXPECT_EQ(texts(w, "cxGrid1TV1coname"),
-              (QStringList{"한빛상회", "가나상사", "가나상사(신)", "다라유통"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname"), (QStringList{"한빛상회", "가나상사(신)", "다라유통"}));
     EXPECT_EQ(texts(w, "cxGrid1TV1conumber"),
-              (QStringList{"122-81-45738", "123-45-67890", "123-45-67890", "222-22-22222"}));
-    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{3, 2, 1, 1}));
-    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{600, 3000, 500, 3000}));
+              (QStringList{"122-81-45738", "123-45-67890", "222-22-22222"}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{3, 3, 1}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{600, 3500, 3000}));
     closeAll();
 
     auto* e = open<TReportTaxE2_f>("MReportTaxE2");
@@ -146,6 +153,39 @@ TEST_F(InvoiceReportTest, APartnerStoredWithAndWithoutDashesIsOneRow) {
     EXPECT_EQ(groupCaptions(list),
               (QStringList{"사업자번호 : 122-81-45738", "사업자번호 : 123-45-67890",
                            "사업자번호 : 222-22-22222"}));
+}
+
+// A partner whose 상호 and 대표 changed between its invoices, stored in two spellings of its
+// number, is one row under the name and 대표 of its latest invoice (by date, then by the later of
+// two on one day); the 계산서 합계표 the same.
+TEST_F(InvoiceReportTest, APartnerRenamedWithinThePeriodIsOneRowUnderItsLatestName) {
+    exec({
+        tax("2026-12-02", "매출", "5556677777", "동백상회", "김대표", "도소매", 100),
+        tax("2026-12-09", "매출", "555-66-77777", "(주)동백", "이대표", "도소매", 200),
+        tax("2026-12-09", "매출", "555-66-77777", "(주)동백유통", "박대표", "도소매", 300),
+        tax("2026-12-04", "매출", "555-66-77777", "옛동백", "최대표", "도소매", 400),
+        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                       "bi_salesum) values ('2026-12-20', '매출', '444 44 44444', '사과농원(신)', "
+                       "'김아들', 2000)"),
+    });
+    auto* w = open<TReportTax2_f>("MReportTax2");
+    ASSERT_NE(w, nullptr);
+    search(w, kFirst, kLast);
+    const int row = int(texts(w, "cxGrid1TV1conumber").indexOf(QStringLiteral("555-66-77777")));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(texts(w, "cxGrid1TV1conumber").count(QStringLiteral("555-66-77777")), 1);
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname").value(row), QStringLiteral("(주)동백유통"));
+    EXPECT_EQ(texts(w, "cxGrid1TV1ceo").value(row), QStringLiteral("박대표"));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count").at(size_t(row)), 4);
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum").at(size_t(row)), 1000);
+    closeAll();
+
+    auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    search(e, kFirst, kLast);
+    EXPECT_EQ(texts(e, "cxGrid1TV1coname"), (QStringList{"사과농원(신)"}));
+    EXPECT_EQ(texts(e, "cxGrid1TV1ceo"), (QStringList{"김아들"}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1count"), (std::vector<double>{2}));
+    EXPECT_EQ(footer(e, "cxGrid1TV1sum"), QStringLiteral("42,000"));
 }
 
 }  // namespace

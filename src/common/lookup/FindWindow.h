@@ -25,6 +25,7 @@ class FindWindow : public QDialog, public SearchTextInput {
     QLineEdit* edt_find = nullptr;
 
     void setSearchText(const QString& text) override;
+    void setSearchField(SearchField field) override { searchField_ = field; }
     virtual void FormShow() = 0;
 
   protected:
@@ -76,6 +77,8 @@ class FindWindow : public QDialog, public SearchTextInput {
     void addList(QBoxLayout* column, ui::GridView* grid, const QString& layoutName);
 
     bool shown_ = false;
+    // The field the caller asked the search text to be searched in.
+    SearchField searchField_ = SearchField::Preferred;
 };
 
 }  // namespace lookup

@@ -8,7 +8,7 @@
 
 namespace lookup {
 
-bool run(const QString& className, QWidget* parent, const QString& searchText) {
+bool run(const QString& className, QWidget* parent, const QString& searchText, SearchField field) {
     const windows::Registration* r = windows::find(className);
     if (!r) return false;
     std::unique_ptr<QWidget> w(r->create(parent));
@@ -19,7 +19,10 @@ bool run(const QString& className, QWidget* parent, const QString& searchText) {
         ~Instance() { r->setInstance(nullptr); }
     } instance{r};
     r->setInstance(dialog);
-    if (auto* input = dynamic_cast<SearchTextInput*>(dialog)) input->setSearchText(searchText);
+    if (auto* input = dynamic_cast<SearchTextInput*>(dialog)) {
+        input->setSearchText(searchText);
+        input->setSearchField(field);
+    }
     ui::runModal(dialog);
     return true;
 }

@@ -9,15 +9,22 @@ class QWidget;
 
 namespace lookup {
 
+// The field a lookup searches the caller's text in: the one the shop prefers (a code or a name),
+// or the name, for a box whose notice asks for part of a name.
+enum class SearchField { Preferred, Name };
+
 // A lookup dialog that starts with a search text (its edt_find).
 class SearchTextInput {
   public:
     virtual ~SearchTextInput() = default;
     virtual void setSearchText(const QString& text) = 0;
+    // A dialog of one search field ignores it.
+    virtual void setSearchField(SearchField) {}
 };
 
 // False when no window of that class is registered.
-bool run(const QString& className, QWidget* parent, const QString& searchText = QString());
+bool run(const QString& className, QWidget* parent, const QString& searchText = QString(),
+         SearchField field = SearchField::Preferred);
 
 // A register as a picker's 신규 runs it: it opens ready for a new record (as its 등록 leaves
 // it), closes once that record is saved, and tells the picker which record that was, so that a

@@ -292,6 +292,28 @@ QString takeOwnershipAndGrant(db::Database& copy, QString* formerOwner) {
     return {};
 }
 
+// The sentence that closes a restore whose set lacks steps of this program's schema (a set made
+// before them): the program would refuse work on the file until the upgrade adds them. Empty
+// when the set has them all, or when they cannot be read (the program then says what it misses
+// where it meets it).
+QString lackingStepsSentence(db::Database& d) {
+    QStringList names;
+    try {
+        for (const upgrade::SchemaStep& s :
+             upgrade::lackingSteps(d, upgrade::stepsAfterMigration(upgrade::schemaSteps())))
+            names << s.name;
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (names.isEmpty()) return {};
+    return QStringLiteral(
+               "복원한 데이터 파일은 이 프로그램보다 앞선 때의 것이라 데이터 파일의 단계 %1개"
+               "(%2)가 빠져 있습니다. 프로그램을 쓰기 전에 데이터 파일 업그레이드"
+               "(QuorvanUpgrade)를 실행하여 빠진 단계를 더하십시오.")
+        .arg(names.size())
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -391,6 +413,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     QString setPlace;
     QStringList privilegesTaken;
     QString formerOwner;
+    QString lacking;
     const QString tmpData =
         target_ + QStringLiteral("/.") + QLatin1String(kDataFileName) + QStringLiteral(".restore");
     const QString tmpIni = QFileInfo(ini_).absolutePath() + QStringLiteral("/.") +
@@ -432,6 +455,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));
             read.q.open();
             read.q.close();
+            lacking = lackingStepsSentence(d);
             // A set made before the server setup gives the shop's account no right on the file:
             // every sign-in through the server would be refused. The copy gets what the setup
             // gives it (the statement of the setup's own script), before it takes the place of
@@ -600,6 +624,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             "백업에 들어 있는 프로그램 파일(quorvan.exe)은 이 컴퓨터에서 쓰지 않으므로 "
             "복원하지 않았습니다.");
     if (!keptServer.isEmpty()) lines << QString() << keptServer;
+    if (!lacking.isEmpty()) lines << QString() << lacking;
     o.message = lines.join(u'\n');
     return o;
 }

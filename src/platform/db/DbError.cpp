@@ -48,6 +48,12 @@ DbError::Kind DbError::classify(const std::vector<long>& codes) {
     if (any({isc_unique_key_violation, isc_no_dup})) return Kind::UniqueViolation;
     if (any({isc_foreign_key, isc_foreign_key_notfound, isc_foreign_key_references_present}))
         return Kind::ForeignKeyViolation;
+    // Every statement of the program names only what its schema makes: an object the engine does
+    // not know is one the file has not been given yet (a file not upgraded, or a set from before
+    // the step restored), never a passing failure to try again.
+    if (any({isc_dsql_relation_err, isc_dsql_field_err, isc_dsql_procedure_err,
+             isc_dsql_function_err, isc_gennotdef}))
+        return Kind::NotUpgraded;
     return Kind::Other;
 }
 
@@ -85,6 +91,12 @@ QString DbError::koreanSentence(Kind kind) {
                 "데이터베이스와의 연결이 끊어졌습니다. 끝나지 않은 작업은 취소되었고, 입력한 "
                 "내용은 그대로 있습니다. 서버가 켜져 있는지 확인한 뒤 다시 시도하면 새로 "
                 "연결합니다.");
+        case Kind::NotUpgraded:
+            return QStringLiteral(
+                "데이터 파일에 이 프로그램이 쓰는 표나 절차가 없어 처리하지 못했습니다. 데이터 "
+                "파일이 아직 업그레이드되지 않았거나, 업그레이드 전의 백업을 복원한 파일입니다. "
+                "데이터 파일이 있는 컴퓨터(데이터 서버를 쓰면 서버 컴퓨터)에서 데이터 파일 "
+                "업그레이드(QuorvanUpgrade)를 실행한 뒤 다시 하십시오.");
         case Kind::Other:
             break;
     }

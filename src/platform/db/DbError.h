@@ -22,6 +22,7 @@ class DbError : public std::runtime_error {
         InUse,                // another engine (program, server) has the file open alone
         ServerUnreachable,    // no Firebird server answered at the host and port
         ConnectionLost,       // the connection broke, or the attachment or server was shut down
+        NotUpgraded,  // a table, column, procedure or generator the program uses is not in the file
     };
 
     // An error of our own (no Firebird code): Kind::Other unless kind says otherwise.

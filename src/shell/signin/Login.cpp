@@ -44,6 +44,7 @@
 #include "shell/signin/AskApproval.h"
 #include "shell/signin/NetworkServers.h"
 #include "shell/signin/NewPassword.h"
+#include "shell/signin/OlderFile.h"
 #include "shell/signin/UserConfirm.h"
 #include "shell/signin/remote.h"
 #include "shell/update/update.h"
@@ -409,6 +410,11 @@ void TLogin_f::StartSession() {
             return;
         }
         dm_->connectMain(reachable);
+        // A file of the older schema lacks the columns every read below names.
+        if (signin::olderSchema(dm_)) {
+            connectionFailed(QString(), signin::olderSchemaCause(), signin::olderSchemaChecks());
+            return;
+        }
         settingsrow::reopen(dm_);
 
         const QString company = settingsrow::text(dm_, QStringLiteral("my_name"));
