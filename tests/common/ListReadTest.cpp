@@ -44,7 +44,8 @@ TEST_F(ListReadTest, TheFirstSearchAfterABreakReadsOnTheNewAttachment) {
             listread::tell(QStringLiteral("목록"), e);
         }
     });
-    EXPECT_EQ(runs, 2);
+    // The read itself attaches again and reads: the search needs no second run.
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(read, 1);
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
 }

@@ -70,7 +70,8 @@ class LostConnectionTest : public ::testing::Test {
 };
 
 // A query prepared before the break, on the session's read transaction: its first run after it
-// reports the lost connection, the next runs on a new attachment and reads the data.
+// finds the connection lost, attaches again at once and reads the data on the new attachment;
+// a read that breaks again where the data cannot be reached is told.
 TEST_F(LostConnectionTest, TheNextActionAttachesAgainAndPreparesItsStatementsAnew) {
     db::Query q;
     q.database = &clerk;
@@ -83,22 +84,17 @@ TEST_F(LostConnectionTest, TheNextActionAttachesAgainAndPreparesItsStatementsAne
 
     endClerksAttachment();
     q.bind(QStringLiteral("id"), 1);
-    EXPECT_EQ(kindOf([&] { q.open(); }), Kind::ConnectionLost);
-    EXPECT_TRUE(clerk.lost());
-    EXPECT_FALSE(clerk.attached());
-    EXPECT_TRUE(clerk.connected());  // the session goes on; it only waits for its next call
-    EXPECT_FALSE(read.inTransaction());
-
-    q.bind(QStringLiteral("id"), 1);
     ASSERT_NO_THROW(q.open());
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("first"));
     EXPECT_FALSE(clerk.lost());
+    EXPECT_TRUE(clerk.attached());
     EXPECT_GT(clerk.generation(), before);
 
     // A write action after the break goes through on the new attachment.
     endClerksAttachment();
-    EXPECT_EQ(kindOf([&] { db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")); }),
-              Kind::ConnectionLost);
+    const quint64 second = clerk.generation();
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")), 1);
+    EXPECT_GT(clerk.generation(), second);
     ASSERT_NO_THROW(db::write(work, [&] {
         db::exec(work, QStringLiteral("insert into deal (id, memo) values (2, 'second')"));
     }));
@@ -191,9 +187,8 @@ TEST_F(LostConnectionTest, AnAttachmentThatDoesNotAnswerIsLetGo) {
 // While the data cannot be reached again (here the file is away, as a server still down), each
 // action says so and the connection stays lost; once it is back, the next action works.
 TEST_F(LostConnectionTest, AnAttachmentThatCannotBeMadeYetIsTriedAgainByTheNextAction) {
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")), 1);
     endClerksAttachment();
-    EXPECT_EQ(kindOf([&] { db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")); }),
-              Kind::ConnectionLost);
     admin.close();
     const QString away = path + QStringLiteral(".away");
     ASSERT_TRUE(QFile::rename(path, away));
@@ -235,9 +230,11 @@ TEST_F(LostConnectionTest, ListsReadingAtTheBreakEndWithItAndSpareTheNewConnecti
         ASSERT_FALSE(q->allFetched());
     }
 
+    // Another read finds the connection lost and reads on the attachment made again.
     endClerksAttachment();
-    EXPECT_EQ(kindOf([&] { db::scalar<int>(read, QStringLiteral("select count(*) from deal")); }),
-              Kind::ConnectionLost);
+    const quint64 before = clerk.generation();
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select count(*) from deal")), 1);
+    EXPECT_GT(clerk.generation(), before);
     EXPECT_NO_THROW(closed->close());
     EXPECT_EQ(closed->recordCount(), 0);
     destroyed.reset();

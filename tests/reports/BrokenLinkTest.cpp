@@ -50,9 +50,15 @@ class Walk {
         : recorder_(recorder), dataFile_(std::move(dataFile)) {}
 
     // Breaks the link, runs what a clerk does, and says what went wrong: an exception that
-    // escaped, a message that is not Korean.
-    void press(const QString& where, const std::function<void()>& action) {
+    // escaped, a message that is not Korean. The data stays out of reach while the clerk acts
+    // (a server not back yet): a read that finds the link broken attaches again at once and
+    // reads, so only a data file that cannot be reached makes every control answer. A window
+    // opened after a break reads on the attachment made again.
+    void press(const QString& where, const std::function<void()>& action, bool away = true) {
         testsupport::breakLink(dataFile_);
+        db::Database* data = dbmdl_f->Sale_Database1;
+        const QString name = data->databaseName;
+        if (away) data->databaseName = dataFile_ + QStringLiteral(".away");
         const qsizetype before = recorder_.messages.size();
         try {
             action();
@@ -62,6 +68,7 @@ class Walk {
         } catch (...) {
             problems << where + QStringLiteral(": escaped: an unknown exception");
         }
+        data->databaseName = name;
         bool told = false;
         for (qsizetype i = before; i < recorder_.messages.size(); ++i) {
             const auto& m = recorder_.messages[i];
@@ -131,8 +138,9 @@ TEST_F(BrokenLinkTest, EveryWindowAnswersABrokenLinkInKoreanAndNothingEscapes) {
             return int(QDialog::Rejected);
         };
         QPointer<QWidget> w;
-        walk.press(className + QStringLiteral(" (opened)"),
-                   [&] { w = main->openWindow(className, QStringLiteral("창")); });
+        walk.press(
+            className + QStringLiteral(" (opened)"),
+            [&] { w = main->openWindow(className, QStringLiteral("창")); }, false);
         if (w) pressAll(walk, w, className);
         recorder.onModal = {};
         closeAll();

@@ -156,6 +156,12 @@ void CommitRelay::run() {
                     close(p);
                     continue;
                 }
+                // The send a cut at any send waits for.
+                if (sendsToCut_ > 0 && sendsToCut_.fetch_sub(1) == 1) {
+                    ++cuts_;
+                    closeClient(p);
+                    continue;
+                }
                 const bool commit = endsWithCommit(buf.data(), size_t(n));
                 if (cut_ != Cut::None && commit) {
                     const Cut how = cut_.exchange(Cut::None);

@@ -14,6 +14,10 @@
 //   at the next commit another connection sends. That commit is passed on only after the server
 //   has answered the held one (or dropped its side), so that the held commit has ended first; a
 //   look-up that read before that commit ended then read too early.
+// It can also cut a connection at any send (cutSend): the k-th packet a client sends from then on,
+// whatever it holds, is dropped with the client's side, the server's side left open and idle as
+// for BeforeCommit: a link broken at a statement of a save before its commit, the transaction
+// and the rows it took held on the server.
 // Later connections pass as before, so the program attaches again through it. The server must
 // not encrypt the wire.
 
@@ -36,6 +40,8 @@ class CommitRelay {
     int port() const { return port_; }
     // The next commit a client sends is cut so.
     void cutNextCommit(Cut how) { cut_ = how; }
+    // The k-th packet any client sends from now on is cut so (0: none).
+    void cutSend(int k) { sendsToCut_ = k; }
     // While set, a new connection is closed at once: the program cannot attach again.
     void refuseNewConnections(bool refuse) { refuse_ = refuse; }
     // How many commits were cut; of those after the commit, how many answers had come; of
@@ -63,6 +69,7 @@ class CommitRelay {
     int wakeFd_[2] = {-1, -1};
     std::atomic<Cut> cut_{Cut::None};
     std::atomic<int> cuts_{0};
+    std::atomic<int> sendsToCut_{0};
     std::atomic<bool> stop_{false};
     std::atomic<bool> refuse_{false};
     std::atomic<bool> heldPassed_{false};

@@ -466,4 +466,42 @@ TEST_F(LostCommitReplyServerTest, ASaveAnotherClerkChangedBeforeItIsLookedUpIsNe
     EXPECT_EQ(relay->cuts(), 3);
 }
 
+// The link breaks at a send of a sale before its commit, each send in turn, while the server
+// still holds the dead side: the save's transaction stays open there, with the rows it took
+// (the customer's, the product's). Nothing of it is stored; the clerk's next press ends that old
+// attachment first and saves, never held off by his own dead transaction as by another clerk's.
+// Each sale stored once.
+TEST_F(LostCommitReplyServerTest, AClerkWhoseLinkBrokeBeforeTheCommitSavesAtHisNextPress) {
+    const QString held = db::DbError::koreanSentence(db::DbError::Kind::LockConflict);
+    int stored = 0, refusedFirst = 0;
+    for (int k = 1; k <= 60; ++k) {
+        SCOPED_TRACE(k);
+        auto f = sale();
+        recorder.messages.clear();
+        const int cutsBefore = relay->cuts();
+        relay->cutSend(k);
+        const bool first = f->ac_extExecute();
+        relay->cutSend(0);
+        const QString firstSaid = told();
+        const bool cut = relay->cuts() > cutsBefore;
+        if (!first) {
+            ASSERT_TRUE(cut) << firstSaid.toStdString();
+            ++refusedFirst;
+            EXPECT_FALSE(firstSaid.contains(data::savedAfterLostReply()))
+                << firstSaid.toStdString();
+            const bool next = f->ac_extExecute();
+            const QString said = told();
+            EXPECT_TRUE(next) << said.toStdString();
+            EXPECT_FALSE(said.contains(held)) << said.toStdString();
+            if (!next) break;
+        }
+        ++stored;
+        EXPECT_EQ(deals(), QStringLiteral("%1/%1").arg(stored));
+        EXPECT_EQ(stock(), stockBefore - 3 * stored);
+        // The save sent fewer than k: every send of it has been cut once.
+        if (!cut) break;
+    }
+    EXPECT_GT(refusedFirst, 3);
+}
+
 }  // namespace

@@ -7,16 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDate>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 #include "DealOnOwnServer.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
+#include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "invoices/BatchTaxPaper.h"
+#include "invoices/TaxManagement.h"
 #include "platform/db/Rows.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
@@ -143,13 +151,11 @@ TEST_F(ReconnectServerTest, ListsLeftReadingAcrossARestartSpareTheProgramAndTheN
 
     ASSERT_TRUE(server(QStringLiteral("stop")));
     ASSERT_TRUE(server(QStringLiteral("start")));
-    bool noticed = false;
-    try {
-        db::scalar<int>(*dm->List_Transaction1, QStringLiteral("select count(*) from damdang"));
-    } catch (const db::DbError& e) {
-        noticed = db::Database::breaksConnection(e);
-    }
-    ASSERT_TRUE(noticed);
+    // Another window's read finds the connection gone, and reads on the attachment made again.
+    const quint64 before = dm->Sale_Database1->generation();
+    EXPECT_NO_THROW(
+        db::scalar<int>(*dm->List_Transaction1, QStringLiteral("select count(*) from damdang")));
+    ASSERT_GT(dm->Sale_Database1->generation(), before);
     closed.reset();
 
     recorder.messages.clear();
@@ -182,6 +188,56 @@ TEST_F(ReconnectServerTest, ListsLeftReadingAcrossARestartSpareTheProgramAndTheN
     EXPECT_EQ(count(QStringLiteral("select count(*) from maechul where ch_dno = ") +
                     QString::number(f->deal.MaSelectNO)),
               1);
+}
+
+// 세금계산서관리 and the batch paper invoice window stand open while the server restarts: the
+// first 조회 of each reads on a connection made again and says nothing of the restart, the sale
+// saved before it listed.
+TEST_F(ReconnectServerTest, TheFirstSearchOfTheInvoiceWindowsAfterARestartReads) {
+    auto f = saleOf(QStringLiteral("공책"), QStringLiteral("2"), QStringLiteral("500"));
+    ASSERT_TRUE(f->ac_extExecute()) << recorder.last().toStdString();
+    TTaxManagement_f invoices;
+    invoices.show();
+    TBatchTaxPaper_f batch;
+    batch.show();
+    const auto errors = [&] {
+        QStringList said;
+        for (const auto& m : recorder.messages)
+            if (m.kind == ui::MessageKind::Error) said << m.text;
+        recorder.messages.clear();
+        return said.join(u'\n');
+    };
+    const struct {
+        const char* what;
+        std::function<void()> search;
+        std::function<int()> listed;
+        int expected;
+    } windows[] = {
+        {"세금계산서관리",
+         [&] {
+             invoices.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+             invoices.btn_view->click();
+         },
+         [&] { return invoices.taGrid1->data().recordCount(); }, 0},
+        {"세금계산서 일괄 발급",
+         [&] {
+             batch.cmb_gubun->setCurrentIndex(0);
+             batch.cmb_cds2->setCurrentIndex(0);
+             batch.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+             recorder.answers = {ui::Answer::Yes};
+             batch.btn_inquire->click();
+         },
+         [&] { return batch.taGrid1->data().recordCount(); }, 1},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        ASSERT_TRUE(server(QStringLiteral("stop")));
+        ASSERT_TRUE(server(QStringLiteral("start")));
+        recorder.messages.clear();
+        w.search();
+        EXPECT_EQ(errors(), QString());
+        EXPECT_EQ(w.listed(), w.expected);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "estimates/EstimateStore.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -61,6 +62,50 @@ class SaveMarkServerTest : public RelayedDealTest {
         // The server ends them on its own time; the test waits for the fact, not for a time.
         for (int i = 0; i < 1200 && left() > 0; ++i) QThread::msleep(50);
         ASSERT_EQ(left(), 0);
+    }
+
+    // Runs each statement as the server's administrator; empty when all went, else what failed.
+    QString asAdministrator(const QStringList& statements) {
+        for (const QString& sql : statements) {
+            const QString failed =
+                shopaccount::asAdministrator(ownServer->location(dataFile()), sql);
+            if (!failed.isEmpty()) return sql + QStringLiteral(": ") + failed;
+        }
+        return {};
+    }
+    // The first column of the first row, as the administrator reads it now.
+    int readAsAdministrator(const QString& sql) {
+        db::Database admin;
+        admin.databaseName = ownServer->location(dataFile());
+        admin.userName = shopaccount::kAdmin;
+        admin.password = shopaccount::kAdminPassword;
+        admin.connect();
+        return db::inOwnTransaction(
+            admin, db::Transaction::readCommittedParams(),
+            [&](db::Transaction& tr) { return db::scalar<int>(tr, sql).value_or(0); });
+    }
+    // A cash entry of 5,000 stored through the store the cash window uses, with its doubt.
+    QString storeCash(data::InDoubt<int>& doubt) {
+        if (cash_.acbono == 0) cash_ = cashLine(money::Won(5000));
+        const books::EntryLine line = cash_;
+        return toldBy([&] {
+            QString notice;
+            books::CashEntryStore(dm).store(0, books::Direction::Expense,
+                                            QStringLiteral("2024-03-05"), cashBook(), {line},
+                                            QString(), &doubt, &notice);
+            return notice;
+        });
+    }
+    int cashEntries() {
+        return count(QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0"));
+    }
+    books::EntryLine cash_;
+    static QString toldBy(const std::function<QString()>& save) {
+        try {
+            return save();
+        } catch (const std::exception& e) {
+            return db::userText(e);
+        }
     }
 };
 
@@ -379,6 +424,123 @@ TEST_F(SaveMarkServerTest, AfterAnUpgradeOrARestoreTheShopsAccountLeavesAMark) {
         recorder.messages.clear();
         EXPECT_EQ(deals(), before);
         EXPECT_EQ(stock(), stockAtStart);
+
+// The administrator drops the marks' table while the program is attached, and later makes it
+// again (as the upgrade's step does, with its trigger's right to the counter and the account's
+// grants): the save in between is stored as a save without a mark, never refused, and the save
+// after the table is back leaves its mark again, without signing in anew.
+TEST_F(SaveMarkServerTest, MarksDroppedWhileAttachedCostNoSaveAndComeBackWithTheTable) {
+    const QString marks = QStringLiteral("select count(*) from save_mark");
+    // The trigger's right to the counter, as the setup's grants give it.
+    ASSERT_EQ(asAdministrator({QStringLiteral("grant usage on sequence ge_save_mark to trigger "
+                                              "save_mark_bi")}),
+              QString());
+    data::InDoubt<int> doubt;
+    EXPECT_EQ(storeCash(doubt), QString());
+    EXPECT_EQ(readAsAdministrator(marks), 1);
+
+    ASSERT_EQ(asAdministrator({QStringLiteral("drop table save_mark")}), QString());
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        EXPECT_EQ(storeCash(doubt), QString());
+        EXPECT_EQ(cashEntries(), 1 + press);
+    }
+
+    ASSERT_EQ(asAdministrator(
+                  {QStringLiteral("create table save_mark (sm_no bigint not null, sm_at timestamp "
+                                  "not null, sm_key bigint)"),
+                   QStringLiteral("create unique index save_mark_key on save_mark (sm_no)"),
+                   QStringLiteral("create unique index save_mark_by_key on save_mark (sm_key)"),
+                   QStringLiteral("create trigger save_mark_bi for save_mark active before "
+                                  "insert position 0 as begin new.sm_no = next value for "
+                                  "ge_save_mark; new.sm_at = current_timestamp; end"),
+                   QStringLiteral("grant usage on sequence ge_save_mark to trigger "
+                                  "save_mark_bi")}),
+              QString());
+    ASSERT_NO_FATAL_FAILURE(shopaccount::grantOn(ownServer->location(dataFile())));
+    EXPECT_EQ(storeCash(doubt), QString());
+    EXPECT_EQ(cashEntries(), 4);
+    EXPECT_EQ(readAsAdministrator(marks), 1);
+}
+
+// On a file where no mark can be left (one of the earlier release, before its upgrade), a sale
+// and a cash entry whose reply was lost while the program could not attach again, then deleted
+// by another clerk: the look-up finds the number gone and cannot tell a save stored and deleted
+// from one never stored. The entry stays as typed, the clerk is told that the file does not hold
+// it, and asked whether to store it again: No stores nothing, Yes stores it, once.
+TEST_F(SaveMarkServerTest, AnEntryTheFileDoesNotHoldWhereNoMarkCanBeLeftIsStoredAgainOnceAsked) {
+    dm->disconnectAll();
+    ASSERT_EQ(asAdministrator({QStringLiteral("drop table save_mark")}), QString());
+    ASSERT_NO_THROW(dm->connectMain(ownServer->location(dataFile(), relay->port())));
+    ASSERT_NO_THROW(dm->write([] {}));
+    const QString gone = data::untoldSentence(data::Untold::ChangedSince);
+    const std::unique_ptr<Tdbmdl_f> other = otherClerk();
+    cash_ = cashLine(money::Won(5000));
+    const auto deleteAsOtherClerk = [&](const QString& sql) {
+        other->write([&] { db::exec(*other->Work_Transaction1, sql); });
+    };
+    std::unique_ptr<TDeal_f> form;
+    data::InDoubt<int> cashDoubt;
+    struct Kind {
+        const char* name;
+        std::function<QString()> save;  // what the clerk is told
+        std::function<void()> otherClerkDeletes;
+        std::function<QString()> state;  // what the file holds
+        QString after;                   // stored once
+        std::function<bool()> kept;      // the entry as typed is still there
+    };
+    const Kind kinds[] = {
+        {"a new sale in the deal form",
+         [&] {
+             if (!form) form = sale();
+             recorder.messages.clear();
+             form->ac_extExecute();
+             return told();
+         },
+         [&] {
+             deals::DealStore store(other.get());
+             const int no = db::inOwnTransaction(
+                 *other->Sale_Database1, db::Transaction::readCommittedParams(),
+                 [&](db::Transaction& tr) {
+                     return db::scalar<int>(tr, QStringLiteral("select max(cs_no) from "
+                                                               "maechul_sum"))
+                         .value_or(0);
+                 });
+             ASSERT_GT(no, 0);
+             ASSERT_TRUE(store.deleteHeader(no, store.stampNow(no)).deleted);
+         },
+         [&] { return deals(); }, QStringLiteral("1/1"),
+         [&] {
+             return form && form->deal.goods.size() == 1u && form->result() != QDialog::Accepted;
+         }},
+        {"a cash entry", [&] { return storeCash(cashDoubt); },
+         [&] { deleteAsOtherClerk(QStringLiteral("delete from sugum where su_skey > 0")); },
+         [&] { return QString::number(cashEntries()); }, QStringLiteral("1"),
+         [&] { return cashDoubt.pending(); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const QString none = k.state();
+        relay->refuseNewConnections(true);
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        const QString first = k.save();
+        EXPECT_TRUE(first.contains(db::CommitOutcomeUnknown::sentence())) << first.toStdString();
+        relay->refuseNewConnections(false);
+        k.otherClerkDeletes();
+        ASSERT_EQ(k.state(), none);
+
+        // Asked, the clerk answers No: nothing is stored, the entry kept, the file said not
+        // to hold it.
+        recorder.answers = {ui::Answer::No};
+        const QString refused = k.save();
+        EXPECT_TRUE(refused.contains(gone)) << refused.toStdString();
+        EXPECT_EQ(k.state(), none);
+        EXPECT_TRUE(k.kept());
+        // Asked again at the next press, Yes: stored, once.
+        recorder.answers = {ui::Answer::Yes};
+        const QString said = k.save();
+        EXPECT_FALSE(said.contains(gone)) << said.toStdString();
+        EXPECT_EQ(k.state(), k.after) << said.toStdString();
     }
     EXPECT_EQ(relay->cuts(), 2);
 }

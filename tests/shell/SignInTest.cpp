@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "platform/db/DataFileLock.h"
 #include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/PasswordHash.h"
@@ -924,6 +926,42 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
     EXPECT_TRUE(login.sessionStarted());
     login.btn_enter->click();
     EXPECT_EQ(login.result(), int(QDialog::Accepted));
+}
+
+// A second program on this computer has the data file open (its engine holds the file's lock):
+// the sign-in says in Korean that the file is open in another Quorvan here, and nothing else: no
+// engine text, no checklist of a failed connection. Once that program is gone, it signs in.
+TEST_F(SignInTest, AFileOpenInAnotherProgramHereIsToldSoAndNothingElse) {
+    dm->disconnectAll();
+    int failureDialogs = 0;
+    recorder.onModal = [&](QDialog* d) {
+        if (qobject_cast<Tremote_f*>(d)) ++failureDialogs;
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    Tmain_f w;
+    TLogin_f login(&w);
+    {
+        db::DataFileLock otherProgram(dataFile());
+        ASSERT_TRUE(otherProgram.held());
+        recorder.messages.clear();
+        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+        EXPECT_EQ(failureDialogs, 0);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        const auto& said = recorder.messages.first();
+        EXPECT_EQ(said.kind, ui::MessageKind::Error);
+        EXPECT_TRUE(said.text.contains(QStringLiteral("이 컴퓨터에서 실행 중인 다른 쿼르반")))
+            << said.text.toStdString();
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        EXPECT_FALSE(said.text.contains(latin)) << said.text.toStdString();
+        EXPECT_TRUE(said.details.isEmpty()) << said.details.toStdString();
+        EXPECT_FALSE(login.sessionStarted());
+        EXPECT_FALSE(programend::endRequested());
+    }
+    recorder.messages.clear();
+    signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+    EXPECT_TRUE(login.sessionStarted());
+    EXPECT_EQ(failureDialogs, 0);
 }
 
 // The data could not be reached at the sign-in (a server not started yet); once it can, the

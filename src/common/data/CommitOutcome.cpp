@@ -175,6 +175,10 @@ LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedChec
     };
 }
 
+void endBrokenWrite(db::Database& d, const db::WriterId& writer, int seconds) {
+    endWriter(d, writer, seconds);
+}
+
 LandedCheck rowStored(const QString& table, const QString& key, qint64 no) {
     return [sql = QStringLiteral("select %1 from %2 where %1 = :no").arg(key, table),
             no](db::Transaction& tr) {
@@ -212,9 +216,18 @@ QString untoldSentence(Untold why) {
     if (why != Untold::ChangedSince) return db::CommitOutcomeUnknown::sentence();
     return QStringLiteral(
         "저장하는 도중에 데이터베이스와의 연결이 끊어졌습니다. 다시 연결하여 확인하였으나, "
-        "이 저장이 만든 번호가 지금은 없습니다. 저장된 뒤 다른 사용자가 고치거나 지웠을 수 "
-        "있으므로, 같은 내용을 다시 입력하기 전에 목록에서 확인하십시오. 이 입력은 두 번 "
-        "저장되지 않도록 다시 저장하지 않습니다.");
+        "이 저장이 만든 번호가 지금 데이터 파일에 없습니다. 저장되지 않았거나, 저장된 뒤 다른 "
+        "사용자가 고치거나 지웠을 수 있습니다. 입력한 내용은 그대로 있습니다. 목록에서 확인한 "
+        "뒤 다시 저장을 누르면, 새로 저장할지 묻습니다.");
+}
+
+bool askStoreAgain() {
+    return ui::confirm(QStringLiteral(
+        "연결이 끊어졌던 앞의 저장이 만든 번호가 지금 데이터 파일에 없습니다. 저장되지 "
+        "않았거나, 저장된 뒤 다른 사용자가 고치거나 지웠을 수 있습니다.\n\n목록에서 확인하여 "
+        "같은 내용이 없으면 [예]를 누르십시오. 입력한 내용을 저장되지 않은 것으로 보고 새로 "
+        "저장합니다. 목록에 있으면 [아니요]를 누르십시오.\n\n입력한 내용을 새로 "
+        "저장하시겠습니까?"));
 }
 
 QString notKnownLead(const QString& word) {

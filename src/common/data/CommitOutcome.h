@@ -70,6 +70,13 @@ QString notStoredLead(const QString& word);
 LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check,
                              std::optional<qint64> mark = std::nullopt);
 
+// Ends the old attachment of a write whose link broke after it sent something, before the
+// commit's reply, where the server still holds its transaction writer open (the dead side of the
+// link, until the server notices): as the look-up does, only when that transaction is still
+// open on that attachment, and waits up to seconds until it is gone. Throws what the attempt
+// met; a lost link is a db::DbError that breaks the connection.
+void endBrokenWrite(db::Database& d, const db::WriterId& writer, int seconds);
+
 // The look-up of a save that wrote rows under keys it knew before the commit: stored when the
 // row of `table` whose column `key` holds `no` is there (names of the schema, never typed text).
 LandedCheck rowStored(const QString& table, const QString& key, qint64 no);

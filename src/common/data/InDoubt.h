@@ -54,6 +54,10 @@ struct HeldSave {
     std::function<void()> whenStored;
 };
 
+// Asks the clerk whether an entry whose save's number the file no longer holds (ChangedSince)
+// is to be stored again: true for Yes.
+bool askStoreAgain();
+
 // Runs the steps a save left for after its commit, once it is found stored; a failure of one
 // costs nothing stored and is not the clerk's to act on.
 void runWhenStored(const std::function<void()>& steps);
@@ -82,10 +86,15 @@ class InDoubt {
         why_ = Untold::NoConnection;
     }
     // Looks the held save up: Yes or No clears it, Unknown keeps it. Found stored, the steps
-    // its action left for after its commit are run now.
+    // its action left for after its commit are run now. A save whose number is found gone
+    // after its transaction had ended (ChangedSince) stays so at every later look-up: the file
+    // does not hold it under that number, and only the clerk, who can check the list, can
+    // tell a save never stored from one stored and changed since. He is asked; Yes takes it
+    // as not stored, so that the entry as typed is stored again.
     Landed settle(Tdbmdl_f& dm) {
         if (!pending()) return Landed::No;
-        const Landed l = lookUp(dm, check_, &why_);
+        Landed l = lookUp(dm, check_, &why_);
+        if (l == Landed::Unknown && why_ == Untold::ChangedSince && askStoreAgain()) l = Landed::No;
         if (l == Landed::Unknown) return l;
         check_ = nullptr;
         std::function<void()> steps = std::move(whenStored_);

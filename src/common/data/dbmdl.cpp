@@ -4,12 +4,20 @@
 #include <QThread>
 #include <algorithm>
 
+#include "common/data/CommitOutcome.h"
 #include "common/data/DataAccount.h"
 #include "common/data/NamedRows.h"
 #include "common/data/SaveMark.h"
 #include "platform/db/PageCache.h"
 
 Tdbmdl_f* dbmdl_f = nullptr;
+
+namespace {
+
+// markAskedOn_ after a mark's insert failed: asked at every save until a mark can be left again.
+constexpr quint64 kAskEverySave = ~quint64(0);
+
+}  // namespace
 
 QString Tdbmdl_f::adminUser() {
     return dataaccount::defaultAccount().user;
@@ -103,6 +111,7 @@ Tdbmdl_f::~Tdbmdl_f() {
 
 void Tdbmdl_f::connectMain(const QString& databaseName) {
     disconnectAll();
+    brokenWriter_ = {};
     Sale_Database1->databaseName = databaseName;
     dataaccount::apply(*Sale_Database1);
     Sale_Database1->connectTimeout = connectTimeoutSeconds;
@@ -161,12 +170,49 @@ void Tdbmdl_f::fillPickList(db::MemTable* table) {
     emit table->changed();
 }
 
+void Tdbmdl_f::beginAction() {
+    freshenWork();
+    endBrokenWriter();
+}
+
+void Tdbmdl_f::noteBrokenWrite(const db::DbError& e, quint64 sentBefore) {
+    // Nothing sent: the server holds nothing of the action.
+    if (!db::Database::breaksConnection(e) || Work_Transaction1->statementsRun() == sentBefore)
+        return;
+    if (startedWriter_.known()) brokenWriter_ = startedWriter_;
+}
+
+void Tdbmdl_f::endBrokenWriter() {
+    if (!brokenWriter_.known()) return;
+    try {
+        data::endBrokenWrite(*Sale_Database1, brokenWriter_, writerEndSeconds);
+    } catch (const db::DbError& e) {
+        // Still no link: the action cannot go either, and the old attachment is ended at the
+        // next one.
+        if (db::Database::breaksConnection(e)) throw;
+    } catch (...) {
+        // Not for this account to end (a server set up before it had the right), or still
+        // ending: the action goes on, and waits its turn at the rows as behind any writer.
+    }
+    brokenWriter_ = {};
+}
+
 void Tdbmdl_f::noteWriter() {
-    lastWriter_ = Work_Transaction1->writerId();
+    lastWriter_ = startedWriter_;
     if (!markPossible()) return;
-    const data::SaveMark mark = data::leaveSaveMark(*Work_Transaction1);
-    lastMark_ = mark.key;
-    sweepMarks_ = data::sweepDue(mark);
+    try {
+        const data::SaveMark mark = data::leaveSaveMark(*Work_Transaction1);
+        lastMark_ = mark.key;
+        sweepMarks_ = data::sweepDue(mark);
+    } catch (const db::DbError& e) {
+        if (db::Database::breaksConnection(e)) throw;
+        // The file or the account changed under the attachment (the marks' table dropped, the
+        // right taken away): the statement failed alone, and the save goes on without a mark,
+        // looked up as before marks. Whether a mark can be left is asked again at the next save,
+        // and at every save after it while none can, so that marks come back with the first
+        // save after the table or the right does.
+        markAskedOn_ = kAskEverySave;
+    }
 }
 
 bool Tdbmdl_f::markPossible() {
@@ -174,8 +220,9 @@ bool Tdbmdl_f::markPossible() {
     // account refuses is never tried inside the save.
     const quint64 on = Sale_Database1->generation();
     if (markAskedOn_ != on) {
+        const bool everySave = markAskedOn_ == kAskEverySave;
         markPossible_ = data::saveMarkPossible(*Sale_Database1);
-        markAskedOn_ = on;
+        markAskedOn_ = markPossible_ || !everySave ? on : kAskEverySave;
     }
     return markPossible_;
 }

@@ -83,10 +83,28 @@ class Tdbmdl_f : public QObject {
     // write() inside a write() joins the outer action: only the outermost commits, and a
     // failure inside rolls back the whole action. Statements on Work_Transaction1 run only in
     // here (db::WriteScope).
+    // The outermost write notes its transaction's numbers on the server as it starts; when the
+    // link breaks under it after something of it was sent, the server may hold that transaction
+    // open on the dead attachment, the rows it took locked, for minutes: the next action ends
+    // that attachment first, as the look-up of a lost commit reply does, so that the clerk's own
+    // dead transaction never holds his next save off.
     template <class F>
     void write(F&& work) {
-        if (Work_Transaction1->writeDepth() == 0) freshenWork();
-        db::write(*Work_Transaction1, std::forward<F>(work));
+        if (Work_Transaction1->writeDepth() > 0) {
+            db::write(*Work_Transaction1, std::forward<F>(work));
+            return;
+        }
+        beginAction();
+        const quint64 sentBefore = Work_Transaction1->statementsRun();
+        try {
+            db::write(*Work_Transaction1, [&] {
+                startedWriter_ = Work_Transaction1->writerId();
+                work();
+            });
+        } catch (const db::DbError& e) {
+            noteBrokenWrite(e, sentBefore);
+            throw;
+        }
     }
     // The write of a user action that other users' saves may meet: a lock conflict rolls the
     // action back and runs it again, from its inputs, a bounded number of times with a growing,
@@ -121,6 +139,8 @@ class Tdbmdl_f : public QObject {
             } catch (const db::CommitOutcomeUnknown& e) {
                 // Looked up as the save said (data::LostReplyLookUp): returns when it landed.
                 if (!lostReply_) throw;
+                // The look-up ends the save's old attachment itself.
+                brokenWriter_ = {};
                 lostReply_(e);
                 return;
             } catch (const db::DbError& e) {
@@ -186,11 +206,20 @@ class Tdbmdl_f : public QObject {
     db::WriterId lastWriter_;
     std::optional<qint64> lastMark_;
     // Whether the attachment of generation markAskedOn_ can take marks, asked once per
-    // attachment outside any save (data::saveMarkPossible).
+    // attachment outside any save (data::saveMarkPossible), and again at the next save after a
+    // mark's insert failed (the marks' table dropped or the right taken away meanwhile).
     quint64 markAskedOn_ = 0;
     bool markPossible_ = false;
     // The save just committed is the one to sweep the old marks after.
     bool sweepMarks_ = false;
+    // The server's numbers of the outermost write's transaction, noted as it starts; those of a
+    // write whose link broke after it sent something, until the next action has ended its old
+    // attachment.
+    db::WriterId startedWriter_;
+    db::WriterId brokenWriter_;
+    void beginAction();
+    void noteBrokenWrite(const db::DbError& e, quint64 sentBefore);
+    void endBrokenWriter();
     void noteWriter();
     bool markPossible();
     void afterSave();

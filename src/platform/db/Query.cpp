@@ -12,6 +12,35 @@ namespace db {
 
 using namespace Firebird;
 
+namespace {
+
+// Runs read (a statement's run on query's database and transaction). A link found broken under
+// it on the attachment held when it began (a server restarted, an idle attachment ended) is
+// not told at once: the database has let that attachment go, and read runs once more, on the
+// attachment made again, where running it again cannot lose or repeat anything: outside a
+// write, on a transaction that had run nothing yet or reads only what is committed, for a
+// statement that returns rows or never reached the server (read(false) says it did not).
+// So a window's first 조회 after a break reads, whichever window it is; a server still away
+// is told by the attempt to attach again.
+template <class F>
+void readAgainAfterBreak(Database* database, Transaction* transaction, F&& read) {
+    const bool repeatable = database && database->attached() && transaction &&
+                            transaction->writeDepth() == 0 &&
+                            (!transaction->inTransaction() || !transaction->used() ||
+                             transaction->readsCommittedOnly());
+    bool changesSent = false;
+    try {
+        read(changesSent);
+    } catch (const DbError& e) {
+        if (!repeatable || changesSent || !Database::breaksConnection(e) || !database->lost())
+            throw;
+        changesSent = false;
+        read(changesSent);
+    }
+}
+
+}  // namespace
+
 Query::Query(QObject* parent) : QObject(parent) {}
 
 Query::~Query() {
@@ -183,66 +212,74 @@ void Query::prepareSelect() {
 }
 
 void Query::open() {
-    Database::watched(database, [&] {
-        prepareSelect();
-        fb::guarded([&] {
-            fb::Status st;
-            std::vector<unsigned char> in;
-            bindInput(in);
-            fetchAll(in);
+    readAgainAfterBreak(database, transaction, [&](bool&) {
+        Database::watched(database, [&] {
+            prepareSelect();
+            fb::guarded([&] {
+                fb::Status st;
+                std::vector<unsigned char> in;
+                bindInput(in);
+                fetchAll(in);
+            });
+            active_ = true;
+            cur_ = 0;
+            affected_ = recordCount();
         });
-        active_ = true;
-        cur_ = 0;
-        affected_ = recordCount();
     });
 }
 
 void Query::execSql() {
-    Database::watched(database, [&] {
-        close();
-        requireRunnable();
-        prepare();
-        fb::guarded([&] {
-            fb::Status st;
-            std::vector<unsigned char> in;
-            bindInput(in);
-            if (isSelect()) {
-                fetchAll(in);  // a select run for its effect: take its rows like open() would
-                affected_ = recordCount();
-            } else if (store_.columnCount() > 0) {
-                std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
-                transaction->markUsed();
-                stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(), outMeta_,
-                               out.data());
-                store_.append(out.data(), database->handle(), transaction->handle());
-                affected_ = qint64(stmt_->getAffectedRecords(&st));
-            } else {
-                transaction->markUsed();
-                stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(), nullptr,
-                               nullptr);
-                affected_ = qint64(stmt_->getAffectedRecords(&st));
-            }
+    readAgainAfterBreak(database, transaction, [&](bool& changesSent) {
+        Database::watched(database, [&] {
+            close();
+            requireRunnable();
+            prepare();
+            fb::guarded([&] {
+                fb::Status st;
+                std::vector<unsigned char> in;
+                bindInput(in);
+                if (isSelect()) {
+                    fetchAll(in);  // a select run for its effect: take its rows like open()
+                    affected_ = recordCount();
+                } else if (store_.columnCount() > 0) {
+                    std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
+                    transaction->markUsed();
+                    changesSent = true;
+                    stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(),
+                                   outMeta_, out.data());
+                    store_.append(out.data(), database->handle(), transaction->handle());
+                    affected_ = qint64(stmt_->getAffectedRecords(&st));
+                } else {
+                    transaction->markUsed();
+                    changesSent = true;
+                    stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(),
+                                   nullptr, nullptr);
+                    affected_ = qint64(stmt_->getAffectedRecords(&st));
+                }
+            });
+            active_ = !store_.empty();
+            cur_ = 0;
         });
-        active_ = !store_.empty();
-        cur_ = 0;
     });
 }
 
 void Query::openPartial(int rows) {
-    Database::watched(database, [&] {
-        prepareSelect();
-        fb::guarded([&] {
-            fb::Status st;
-            std::vector<unsigned char> in;
-            bindInput(in);
-            cursorMessage_ = outMeta_->getMessageLength(&st);
-            transaction->markUsed();
-            cursor_ = stmt_->openCursor(&st, transaction->handle(), params_.metadata(), in.data(),
-                                        outMeta_, 0);
+    readAgainAfterBreak(database, transaction, [&](bool&) {
+        Database::watched(database, [&] {
+            prepareSelect();
+            fb::guarded([&] {
+                fb::Status st;
+                std::vector<unsigned char> in;
+                bindInput(in);
+                cursorMessage_ = outMeta_->getMessageLength(&st);
+                transaction->markUsed();
+                cursor_ = stmt_->openCursor(&st, transaction->handle(), params_.metadata(),
+                                            in.data(), outMeta_, 0);
+            });
+            active_ = true;
+            cur_ = 0;
+            fetchMore(rows);
         });
-        active_ = true;
-        cur_ = 0;
-        fetchMore(rows);
     });
 }
 

@@ -16,14 +16,18 @@ namespace {
 // Whether a transaction parameter block (without its version byte) asks for a read-only
 // transaction. Its items are single bytes but for the lock timeout, which carries a length and
 // a value that could read as an item.
-bool readOnly(const QByteArray& tpb) {
+bool hasItem(const QByteArray& tpb, unsigned char wanted) {
     for (int i = 0; i < tpb.size(); ++i) {
         const unsigned char item = static_cast<unsigned char>(tpb.at(i));
-        if (item == isc_tpb_read) return true;
+        if (item == wanted) return true;
         if (item == isc_tpb_lock_timeout && i + 1 < tpb.size())
             i += 1 + static_cast<unsigned char>(tpb.at(i + 1));
     }
     return false;
+}
+
+bool readOnly(const QByteArray& tpb) {
+    return hasItem(tpb, isc_tpb_read);
 }
 
 }  // namespace
@@ -195,6 +199,10 @@ void Transaction::afterCommit(std::function<void()> step, const void* once) {
         afterCommitOnce_.push_back(once);
     }
     afterCommit_.push_back(std::move(step));
+}
+
+bool Transaction::readsCommittedOnly() const {
+    return readOnly(params) && hasItem(params, isc_tpb_read_committed);
 }
 
 WriterId Transaction::writerId() {

@@ -56,6 +56,9 @@ class Transaction : public QObject {
     static QByteArray writeParams(int lockTimeoutSeconds);
 
     bool inTransaction() const { return tr_ != nullptr; }
+    // Read-only and read committed: each statement reads what is committed at its start, so a
+    // read run again in a transaction begun afresh reads what it would have read here.
+    bool readsCommittedOnly() const;
     // True once a statement has run in the transaction since it started.
     bool used() const { return used_; }
     void markUsed() {

@@ -37,4 +37,12 @@ QString connectionCause(const db::DbError& e, const QString& databaseName, const
     return advice;
 }
 
+QString openInAnotherProgram(const db::DbError& e, const QString& databaseName) {
+    if (e.kind() != db::DbError::Kind::InUse || dataaccount::hasHost(databaseName)) return {};
+    return QStringLiteral(
+        "데이터 파일이 이 컴퓨터에서 실행 중인 다른 쿼르반에 열려 있습니다. 한 컴퓨터에서는 "
+        "쿼르반을 하나만 실행할 수 있습니다. 작업 표시줄에서 이미 실행 중인 쿼르반을 찾아 "
+        "사용하거나, 그 쿼르반을 종료한 뒤 다시 시작하십시오.");
+}
+
 }  // namespace signin

@@ -15,4 +15,11 @@ namespace signin {
 // has them).
 QString connectionCause(const db::DbError& e, const QString& databaseName, const QString& iniPath);
 
+// The whole of what the sign-in says when the data file of this computer (databaseName names no
+// server) is held by another program's engine: the file is open in another Quorvan on this
+// computer. Empty for any other failure. The engine's words (an I/O error of its lock, an
+// engine instance incompatible with the current one) and the checklist of a failed connection
+// tell the clerk nothing there is to do.
+QString openInAnotherProgram(const db::DbError& e, const QString& databaseName);
+
 }  // namespace signin

@@ -443,8 +443,15 @@ void TLogin_f::StartSession() {
             readUserRow(&row, &count);
         }
     } catch (const db::DbError& e) {
-        connectionFailed(e.message(), signin::connectionCause(e, userini::nativeDatabaseName(loc),
-                                                              userini::iniPath()));
+        // Another program on this computer has the file: that is all there is to say.
+        const QString name = userini::nativeDatabaseName(loc);
+        if (const QString held = signin::openInAnotherProgram(e, name); !held.isEmpty()) {
+            sessionOk_ = false;
+            dm_->disconnectAll();
+            ui::error(held);
+            return;
+        }
+        connectionFailed(e.message(), signin::connectionCause(e, name, userini::iniPath()));
         return;
     } catch (const std::exception& e) {
         connectionFailed(QString::fromUtf8(e.what()));
