@@ -18,6 +18,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/deal/InvoiceOpenRequest.h"
+#include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"

@@ -424,6 +424,9 @@ TEST_F(SaveMarkServerTest, AfterAnUpgradeOrARestoreTheShopsAccountLeavesAMark) {
         recorder.messages.clear();
         EXPECT_EQ(deals(), before);
         EXPECT_EQ(stock(), stockAtStart);
+    }
+    EXPECT_EQ(relay->cuts(), 2);
+}
 
 // The administrator drops the marks' table while the program is attached, and later makes it
 // again (as the upgrade's step does, with its trigger's right to the counter and the account's
