@@ -107,7 +107,7 @@ TEST_F(ElectronicIssueServerTest, FormAndElectronicSendAtOnceLeaveEachDealOnOneI
             inv.bun2 = invoices::InvoiceNumbering(a).proposeNext(inv.bun1).value_or(QString());
             inv.counter.name = QStringLiteral("거래처");
             inv.lines[0] = {"06", "20", QStringLiteral("품목"), "", "", 1, 4000, 4000, 100};
-            if (issue.hiworks(api, inv, {cs}, {"d", "u", "k", "p"}).result ==
+            if (issue.hiworks(api, inv, {{cs}}, {"d", "u", "k", "p"}).result ==
                 einvoice::IssueOutcome::Result::Issued)
                 ++issued;
         }
