@@ -43,16 +43,17 @@ TEST(DealLinePicker, CarryByModeAndNumberOfLines) {
         const char* bring;
         int n;
         int lines;
-        QString product1, wol1, il1, su1;
+        QString product1, gukuk1, wol1, il1, su1;
         qint64 amount1;
         QList<int> deals;
     } cases[] = {
-        {"..외", 1, 1, "품목1", "03", "31", "2", 1000, {30}},
-        {"..외", 3, 1, "품목1 외2", "03", "31", "0", 3000, {10, 30}},
-        {"..외", 5, 1, "품목1 외4", "03", "31", "0", 5000, {10, 20, 30}},
-        {"LIST", 1, 1, "품목1", "02", "11", "2", 1000, {30}},
-        {"LIST", 3, 3, "품목1", "02", "11", "2", 1000, {10, 30}},
-        {"", 5, 1, "품목1 외4", "03", "31", "0", 5000, {10, 20, 30}},
+        // A line that sums several carries no single line's 규격.
+        {"..외", 1, 1, "품목1", "규격1", "03", "31", "2", 1000, {30}},
+        {"..외", 3, 1, "품목1 외2", "", "03", "31", "0", 3000, {10, 30}},
+        {"..외", 5, 1, "품목1 외4", "", "03", "31", "0", 5000, {10, 20, 30}},
+        {"LIST", 1, 1, "품목1", "규격1", "02", "11", "2", 1000, {30}},
+        {"LIST", 3, 3, "품목1", "규격1", "02", "11", "2", 1000, {10, 30}},
+        {"", 5, 1, "품목1 외4", "", "03", "31", "0", 5000, {10, 20, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bring) + " " + std::to_string(c.n));
@@ -62,7 +63,7 @@ TEST(DealLinePicker, CarryByModeAndNumberOfLines) {
         ASSERT_TRUE(pick.has_value());
         ASSERT_EQ(pick->lines.size(), c.lines);
         EXPECT_EQ(pick->lines[0].product, c.product1);
-        EXPECT_EQ(pick->lines[0].gukuk, QStringLiteral("규격1"));
+        EXPECT_EQ(pick->lines[0].gukuk, c.gukuk1);
         EXPECT_EQ(pick->lines[0].wol, c.wol1);
         EXPECT_EQ(pick->lines[0].il, c.il1);
         EXPECT_EQ(pick->lines[0].su.toText(0), c.su1);
