@@ -198,7 +198,8 @@ TEST_F(BrokenLinkTest, EveryReportsFirstSearchAfterABreakReads) {
 
 // Every list read a page at a time, whose next page a break cuts off, marks itself cut short
 // over its footer (which sums the whole list) and refuses print, export and sort, both its
-// window's own and the grid's, until it is searched again; searched again, it is whole.
+// window's own and the grid's, until it is searched again; searched again, it is whole. A list
+// whose next page is a statement of its own reads it on the attachment made since, unmarked.
 TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSearchedAgain) {
     // More deal lines, money entries and deal headers of each kind than the first page of any
     // list holds, on the working day, and more sales on the last day of the month (the sales
@@ -254,7 +255,7 @@ TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSea
     };
     TPrintStyle land = TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"),
                                              QPageLayout::Landscape, QStringLiteral("굴림"));
-    QStringList problems, walked, unpaged;
+    QStringList problems, walked, readOn, unpaged;
     for (const QString& className : windows::classNames()) {
         QPointer<QWidget> w = main->openWindow(className, QStringLiteral("창"));
         if (!w) continue;
@@ -268,11 +269,18 @@ TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSea
             const auto fail = [&](const QString& what) {
                 problems << where + QStringLiteral(": ") + what;
             };
-            // Scrolled on after the link broke: the next page cannot be read.
+            // Scrolled on after the link broke. A list whose next page is a statement of its own
+            // (read from the last key it showed) reads it on a new attachment, as any first read
+            // after a break does; a list read through one cursor cannot go on with it.
             testsupport::breakLink(dataFile());
             recorder.messages.clear();
+            const int before = d.recordCount();
             d.fetchMore();
             QApplication::processEvents();
+            if (recorder.messages.isEmpty() && !d.isCutShort() && d.recordCount() > before) {
+                readOn << where;
+                continue;
+            }
             if (recorder.messages.isEmpty()) fail(QStringLiteral("the failed page was not told"));
             if (!d.isCutShort()) {
                 fail(QStringLiteral("not marked cut short"));
@@ -336,14 +344,16 @@ TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSea
     }
     recorder.onModal = {};
     std::cout << "[ figures ] paged lists cut by a break: " << walked.join(u' ').toStdString()
+              << "\n[ figures ] paged lists read on after a break: "
+              << readOn.join(u' ').toStdString()
               << "\n[ figures ] paged lists with a single page here: "
               << unpaged.join(u' ').toStdString() << "\n";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     EXPECT_TRUE(unpaged.isEmpty()) << unpaged.join(u' ').toStdString();
     // The deal lines' and money entries' journals, the line report, the sales profit, the
     // period ledger.
-    EXPECT_GE(walked.size(), 10) << walked.join(u' ').toStdString();
-    EXPECT_TRUE(walked.join(u' ').contains(QStringLiteral("TPeriodManagement_f")));
+    EXPECT_GE(walked.size() + readOn.size(), 10) << walked.join(u' ').toStdString();
+    EXPECT_TRUE((walked + readOn).join(u' ').contains(QStringLiteral("TPeriodManagement_f")));
 }
 
 }  // namespace
