@@ -94,10 +94,6 @@ const InvoiceKind& invoiceKind(const QString& className) {
 ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start,
                          const QString& end) {
     const QString p = kind.exempt ? QStringLiteral("bi_") : QStringLiteral("te_");
-    // A partner is its number's characters without the dashes and blanks between them: the
-    // same number stored "1228145738" and "122-81-45738" is one row of the summary.
-    const QString partner =
-        QStringLiteral("replace(replace(trim(%1saup), '-', ''), ' ', '')").arg(p);
     const QStringList where = {
         QStringLiteral("where (%1date between :startdate and :enddate)").arg(p),
         QStringLiteral("and (%1gubun = :gubun)").arg(p)};
@@ -105,26 +101,50 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
     if (kind.summary) {
         // One row per partner, by the number alone: a partner renamed within the period, or
         // whose 대표 changed, is one partner of the tax office's table, shown under the name and
-        // 대표 of its latest invoice. 매수 counts every invoice, with or without the partner's
-        // 업태.
-        const QString over = QStringLiteral("over (partition by %1)").arg(partner);
-        const QString sums =
-            kind.exempt ? QStringLiteral("sum(bi_salesum) %1 as totalsum").arg(over)
-                        : QStringLiteral(
-                              "sum(te_salegum) %1 as totalgum, sum(te_salevat) %1 as totalvat, "
-                              "sum(te_salesum) %1 as totalsum")
-                              .arg(over);
+        // 대표 of its latest invoice (by date, then the later of two on one day). A partner is its
+        // number's characters without the dashes and blanks between them, so "1228145738" and
+        // "122-81-45738" are one; a buyer without a number (empty or never stored) is known by
+        // its name and 대표 alone, a row of each. 매수 counts every invoice, with or without
+        // the partner's 업태.
+        // The invoices are summed per stored number, name and 대표 first, and only those few
+        // rows are merged per partner: a window over every invoice of a year costs several times
+        // the grouping.
+        const QString partner =
+            QStringLiteral("replace(replace(trim(coalesce(%1saup, '')), '-', ''), ' ', '')")
+                .arg(p);
+        const QString partition =
+            QStringLiteral(
+                "partition by partner, case when partner = '' then %1name end, case when partner "
+                "= '' then %1captain end")
+                .arg(p);
+        const QString over = QStringLiteral("over (%1)").arg(partition);
+        const QStringList totals = kind.exempt ? QStringList{QStringLiteral("totalsum")}
+                                               : QStringList{QStringLiteral("totalgum"),
+                                                             QStringLiteral("totalvat"),
+                                                             QStringLiteral("totalsum")};
+        const QStringList fields = kind.exempt ? QStringList{QStringLiteral("salesum")}
+                                               : QStringList{QStringLiteral("salegum"),
+                                                             QStringLiteral("salevat"),
+                                                             QStringLiteral("salesum")};
+        QStringList groupSums, partnerSums;
+        for (int i = 0; i < totals.size(); ++i) {
+            groupSums << QStringLiteral("sum(%1%2) as %3").arg(p, fields[i], totals[i]);
+            partnerSums << QStringLiteral("sum(%1) %2 as %1").arg(totals[i], over);
+        }
         lines << QStringLiteral("select %1saup, %1name, %1captain, counta, %2 from (")
-                     .arg(p, kind.exempt ? QStringLiteral("totalsum")
-                                         : QStringLiteral("totalgum, totalvat, totalsum"))
+                     .arg(p, totals.join(QStringLiteral(", ")))
               << QStringLiteral(
-                     "select %1saup, %1name, %1captain, count(*) %2 as counta, %3, "
-                     "row_number() over (partition by %4 order by %1date desc, %1no "
-                     "desc) as latest, %4 as partner from %5")
-                     .arg(p, over, sums, partner,
+                     "select %1saup, %1name, %1captain, partner, sum(invoices) %2 as counta, %3, "
+                     "row_number() over (%4 order by latest desc) as nth from (")
+                     .arg(p, over, partnerSums.join(QStringLiteral(", ")), partition)
+              << QStringLiteral(
+                     "select %1saup, %1name, %1captain, %2 as partner, count(*) as invoices, %3, "
+                     "max(%1date || lpad(%1no, 10, '0')) as latest from %4")
+                     .arg(p, partner, groupSums.join(QStringLiteral(", ")),
                           kind.exempt ? QStringLiteral("bil") : QStringLiteral("tex"))
-              << where << QStringLiteral(")") << QStringLiteral("where latest = 1")
-              << QStringLiteral("order by partner");
+              << where << QStringLiteral("group by %1saup, %1name, %1captain) g").arg(p)
+              << QStringLiteral(") x") << QStringLiteral("where nth = 1")
+              << QStringLiteral("order by partner, %1name, %1captain").arg(p);
     } else {
         lines << (kind.exempt
                       ? QStringLiteral("select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "

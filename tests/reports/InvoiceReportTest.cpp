@@ -188,4 +188,56 @@ TEST_F(InvoiceReportTest, APartnerRenamedWithinThePeriodIsOneRowUnderItsLatestNa
     EXPECT_EQ(footer(e, "cxGrid1TV1sum"), QStringLiteral("42,000"));
 }
 
+// Buyers without a 사업자번호 (a consumer, a small diner) have nothing to be one partner by: each
+// is a row of its own name and 대표, whether its number was stored empty or never stored, and
+// beside them the numbered partners keep their rows. The 계산서 합계표 the same.
+TEST_F(InvoiceReportTest, BuyersWithoutANumberAreARowPerNameAndCeo) {
+    const auto noNumber = [](const char* table, const char* date, const char* saup,
+                             const char* name, const char* ceo, double won) {
+        const bool tax = QLatin1String(table) == QLatin1String("tex");
+        const QString p = tax ? QStringLiteral("te_") : QStringLiteral("bi_");
+        return QStringLiteral("insert into %1 (%2date, %2gubun, %2saup, %2name, %2captain, %3) "
+                              "values ('%4', '매출', %5, '%6', '%7', %8)")
+            .arg(QLatin1String(table), p,
+                 tax ? QStringLiteral("te_salegum, te_salevat, te_salesum")
+                     : QStringLiteral("bi_salesum"),
+                 QLatin1String(date),
+                 saup ? QStringLiteral("'%1'").arg(QLatin1String(saup)) : QStringLiteral("null"),
+                 QString::fromUtf8(name), QString::fromUtf8(ceo),
+                 tax ? QStringLiteral("%1, %2, %3").arg(won).arg(won / 10).arg(won * 1.1)
+                     : QString::number(won));
+    };
+    exec({
+        noNumber("tex", "2026-12-03", "", "김소비", "김소비", 3000),
+        noNumber("tex", "2026-12-08", "", "이식당", "이사장", 5000),
+        noNumber("tex", "2026-12-09", nullptr, "김소비", "김소비", 400),
+        noNumber("tex", "2026-12-11", " ", "이식당", "이사장", 600),
+        noNumber("bil", "2026-12-03", "", "박농부", "박농부", 700),
+        noNumber("bil", "2026-12-04", nullptr, "박농부", "박농부", 300),
+        noNumber("bil", "2026-12-04", nullptr, "최어부", "최어부", 900),
+    });
+    auto* w = open<TReportTax2_f>("MReportTax2");
+    ASSERT_NE(w, nullptr);
+    search(w, kFirst, kLast);
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname"),
+              (QStringList{"김소비", "이식당", "가나상사(신)", "다라유통"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1ceo"), (QStringList{"김소비", "이사장", "홍길동", "임꺽정"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1conumber").mid(2),
+              (QStringList{"123-45-67890", "222-22-22222"}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{2, 2, 3, 1}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{3400, 5600, 3500, 3000}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1vat"), (std::vector<double>{340, 560, 350, 300}));
+    EXPECT_EQ(footer(w, "cxGrid1TV1conumber"), QStringLiteral("4 건"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1count"), QStringLiteral("8"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1gum"), QStringLiteral("15,500"));
+    closeAll();
+
+    auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    search(e, kFirst, kLast);
+    EXPECT_EQ(texts(e, "cxGrid1TV1coname"), (QStringList{"박농부", "최어부", "사과농원"}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1count"), (std::vector<double>{2, 1, 1}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1sum"), (std::vector<double>{1000, 900, 40000}));
+    EXPECT_EQ(footer(e, "cxGrid1TV1sum"), QStringLiteral("41,900"));
+}
+
 }  // namespace
