@@ -420,7 +420,7 @@ class HiworksWhileSending : public HiworksStandIn {
 };
 
 // A deal sent as an electronic tax invoice while another clerk corrects it in the deal form
-// (볼펜 3 → 4): the edit writes the deal anew under a new header, and the claim's pending ties
+// (one 볼펜 more): the edit writes the deal anew under a new header, and the claim's pending ties
 // go with its lines. The edit names the invoice as the one being sent. Accepted, the invoice
 // covers the corrected lines and the sender is told the deal changed under it; refused, the
 // claim is dropped wherever its lines went, the new header is offered again (F10 stores) and
@@ -451,10 +451,12 @@ TEST_F(ElectronicIssueTest, ADealCorrectedWhileItsSendIsInFlightLeavesNoClaimBeh
             }
             std::optional<deals::DealDraft> d = deals::DealStore(dm).load(first);
             ASSERT_TRUE(d);
-            d->goods[0].su = dealtest::dec(4);
-            d->goods[0].gum = dealtest::won(3636);
-            d->goods[0].vat = dealtest::won(364);
-            d->goods[0].sum = dealtest::won(4000);
+            // One more 볼펜 than the deal holds.
+            const double su = d->goods[0].su.toDouble() + 1;
+            d->goods[0].su = dealtest::dec(su);
+            d->goods[0].gum = dealtest::won(qint64(su * 1000 * 10 / 11 + 0.5));
+            d->goods[0].vat = dealtest::won(qint64(su * 1000) - d->goods[0].gum.value());
+            d->goods[0].sum = dealtest::won(qint64(su * 1000));
             d->ContentEditCheck = true;
             edited = deals::DealStore(dm).save(*d);
         };

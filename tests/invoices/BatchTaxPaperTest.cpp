@@ -213,10 +213,10 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
                    "de_salesum, de_wol, de_il from texdetail order by de_no"),
               (QStringList{"2024-03-31|연필|0|0|9091|909|10000|03|31",
                            "2024-04-01|풀|0|0|3000|300|3300|04|01"}));
+    // The discount the March row deducted is marked as its goods are, for the ledgers.
     EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"),
-              (QStringList{QString::number(s1), QString::number(s3)}))
-        << "not the exempt deal " << other << ", the April deal " << later << " nor the discount "
-        << discount;
+              (QStringList{QString::number(s1), QString::number(s3), QString::number(discount)}))
+        << "not the exempt deal " << other << " nor the April deal " << later;
     ASSERT_EQ(printer.batchRequests.size(), 2);
     EXPECT_EQ(printer.batchRequests[0].row.compName, "가상사");
     EXPECT_FALSE(printer.batchRequests[0].preview);
@@ -231,7 +231,8 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
     EXPECT_EQ(r[1].cells.mark1 + "-" + r[1].cells.mark2, "2403-0002");
     EXPECT_EQ(rows("select count(*) from tex"), QStringList{"3"});
     EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"),
-              (QStringList{QString::number(s1), QString::number(s2), QString::number(s3)}));
+              (QStringList{QString::number(s1), QString::number(s2), QString::number(s3),
+                           QString::number(discount)}));
     EXPECT_EQ(rows("select sc_bun1, sc_bun2 from serial_count order by sc_bun1"),
               (QStringList{"2403|0002", "2404|0001"}));
 }
