@@ -1,9 +1,10 @@
-// A clerk sends an electronic tax invoice of a deal, single or in a batch row, while another
-// clerk corrects that deal in the deal form, through the server as the shop's own account: the
-// correction lands while the document is with the service. Whatever the service answers, no
+// A clerk corrects or deletes a deal in the deal form while another clerk's electronic send or
+// paper invoice edit of it is open, through the server as the shop's own account. The send, the
+// correction landing while the document is with the service: whatever the service answers, no
 // claim is left pending, the deal's lines end on at most one invoice, a refused send leaves the
 // corrected deal free for its next invoice, and an accepted one is told to its sender as issued
-// over a deal that changed.
+// over a deal that changed. The edit, the correction landing between its load and its save: it
+// is saved and its clerk told that it no longer matches its goods, or covers none.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ class CorrectedWhileSending : public einvoice::HiworksStandIn {
     QByteArray reply;
 };
 
-class SendInFlightServerTest : public TwoUsersOnServer {
+class DealCorrectedServerTest : public TwoUsersOnServer {
   protected:
     qint64 number(const QString& sql) {
         a.List_Transaction1->commit();
@@ -100,7 +101,7 @@ class SendInFlightServerTest : public TwoUsersOnServer {
     }
 };
 
-TEST_F(SendInFlightServerTest, ADealCorrectedDuringTheSendNeverStrandsTheClaim) {
+TEST_F(DealCorrectedServerTest, ADealCorrectedDuringTheSendNeverStrandsTheClaim) {
     struct Case {
         const char* name;
         bool batch;
@@ -203,6 +204,61 @@ TEST_F(SendInFlightServerTest, ADealCorrectedDuringTheSendNeverStrandsTheClaim) 
     EXPECT_EQ(number("select count(*) from (select ic_ch_no from invoice_cover where ic_ch_no is "
                      "not null group by ic_ch_no having count(*) > 1)"),
               0);
+}
+
+// Clerk a edits the paper tax invoice of a deal (F10, 소파 3,300) while clerk b corrects the deal
+// (소파 two, 6,600) or deletes it; a's save, after, is stored and says what no longer matches, and
+// the invoice opened again says it too.
+TEST_F(DealCorrectedServerTest, AnInvoiceEditSavedAfterItsDealChangedOrWentSaysSo) {
+    struct Case {
+        const char* name;
+        bool deleted;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"corrected", false,
+         "이 세금계산서는 다루는 거래와 맞지 않습니다: 합계 3,300원이 다루는 품목의 합계 "
+         "6,600원과 다릅니다."},
+        {"deleted", true, "이 세금계산서가 다루던 거래가 삭제되어, 이제 어느 거래의 품목도"}};
+    int i = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cs = sale(i++);
+        invoices::InvoiceDraft f10;
+        f10.date = QStringLiteral("2024-06-12");
+        f10.bun1 = QStringLiteral("2406");
+        f10.name = QStringLiteral("S%1").arg(i - 1);
+        f10.supply = 3000;
+        f10.vat = 300;
+        f10.deals = {cs};
+        const invoices::SaveResult issued = invoices::InvoiceStore(a).save(f10);
+        ASSERT_TRUE(issued.ok) << issued.message.toStdString();
+        auto load = [&] {
+            a.List_Transaction1->commit();
+            a.List_Transaction1->startTransaction();
+            return invoices::InvoiceStore(a).load(invoices::InvoiceKind::Tax, issued.key);
+        };
+        std::optional<invoices::InvoiceDraft> d = load();
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->coverNotice.isEmpty()) << d->coverNotice.toStdString();
+        if (c.deleted) {
+            deals::DealStore store(&b);
+            store.deleteHeader(cs, store.stampNow(cs), store.coveringInvoices(cs));
+        } else {
+            ASSERT_GT(correct(cs).first, 0);
+        }
+        d->bigo = QStringLiteral("메모");
+        const invoices::SaveResult saved = invoices::InvoiceStore(a).save(*d);
+        ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+        EXPECT_TRUE(saved.notice.startsWith(QString::fromUtf8(c.told)))
+            << saved.notice.toStdString();
+        if (!c.deleted) {
+            const std::optional<invoices::InvoiceDraft> again = load();
+            ASSERT_TRUE(again);
+            EXPECT_TRUE(again->coverNotice.startsWith(QString::fromUtf8(c.told)))
+                << again->coverNotice.toStdString();
+        }
+    }
 }
 
 }  // namespace
