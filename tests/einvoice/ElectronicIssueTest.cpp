@@ -317,20 +317,31 @@ TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
 
 namespace {
 
-// The service of the in-flight tests: while the document is on its way, another clerk stores a
-// paper tax invoice (F10) of the same deal; then the service answers `reply`.
-class HiworksF10WhileSending : public HiworksStandIn {
+// The service of the in-flight tests: while the document is on its way, `meanwhile` runs
+// (another clerk's F10 or deal edit); then the service answers `reply`.
+class HiworksWhileSending : public HiworksStandIn {
   public:
     QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
                                           const QByteArray& linkKey, const QByteArray& userid,
                                           const QByteArray& partnerNo) override {
         HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
-        if (f10) landed = f10();
+        if (meanwhile) meanwhile();
         return reply;
+    }
+    std::function<void()> meanwhile;
+    QByteArray reply;
+};
+
+// Another clerk stores a paper tax invoice (F10) of the same deal meanwhile.
+class HiworksF10WhileSending : public HiworksWhileSending {
+  public:
+    HiworksF10WhileSending() {
+        meanwhile = [this] {
+            if (f10) landed = f10();
+        };
     }
     std::function<invoices::SaveResult()> f10;
     invoices::SaveResult landed;
-    QByteArray reply;
 };
 
 // A deal of 과세, 영세 and 면세 lines with a 할인, sent as an electronic tax invoice while another
@@ -403,21 +414,6 @@ TEST_F(ElectronicIssueTest, AnF10LandingWhileTheSendIsInFlightIsRefused) {
 }  // namespace
 
 namespace {
-
-// The service of the tests of a deal corrected in flight: while the document is on its way,
-// `meanwhile` runs (another clerk's deal edit); then the service answers `reply`.
-class HiworksWhileSending : public HiworksStandIn {
-  public:
-    QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
-                                          const QByteArray& linkKey, const QByteArray& userid,
-                                          const QByteArray& partnerNo) override {
-        HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
-        if (meanwhile) meanwhile();
-        return reply;
-    }
-    std::function<void()> meanwhile;
-    QByteArray reply;
-};
 
 // A deal sent as an electronic tax invoice while another clerk corrects it in the deal form
 // (one 볼펜 more): the edit writes the deal anew under a new header, and the claim's pending ties
