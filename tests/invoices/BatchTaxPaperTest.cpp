@@ -26,6 +26,7 @@
 #include "common/money/LineAmounts.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "deals/PeriodManagement.h"
 #include "invoices/BatchGrid.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
@@ -480,6 +481,12 @@ TEST_F(BatchRunTest, ADeductedDiscountIsMarkedAsInvoiced) {
         QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(hal).toUtf8();
     EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"9900"});
     EXPECT_EQ(rows(mark.constData()), QStringList{"Y"});
+    TPeriodManagement_f w;
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_view->click();
+    const int row = w.ViGrid1->data().findRecord(w.viNo, hal);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.ViGrid1->data().text(row, w.viTax), "발행");
 }
 
 // A 사업자번호 stored as typed without dashes is listed, stored and printed with them, and the
