@@ -93,16 +93,20 @@ void BatchElectronicRun::giveBack(const BatchElectronicRow& row, const QString& 
 }
 
 bool BatchElectronicRun::markDeals(const BatchElectronicRow& row, QString& failure) {
+    bool asClaimed = true;
     try {
         // The invoice stands at the service: its claim on the row's lines stands with it.
         dm_.retryingWrite([&] {
-            deal::confirmClaim(dm_, deal::CoverOwner::electronic(row.inv.bun1, row.inv.bun2),
-                               coverOf(row));
+            asClaimed = deal::confirmClaim(
+                dm_, deal::CoverOwner::electronic(row.inv.bun1, row.inv.bun2), coverOf(row));
         });
     } catch (const std::exception& e) {
         failure = db::details(e);
         return false;
     }
+    if (!asClaimed)
+        ui::information(who(row) + QStringLiteral(": ") +
+                        dealChangedInFlight(row.inv.exempt, row.inv.bun1, row.inv.bun2));
     return true;
 }
 

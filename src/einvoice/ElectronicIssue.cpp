@@ -137,11 +137,12 @@ void ElectronicIssue::giveBack(const Claimed& c, const deal::CoverRequest& cover
 
 bool ElectronicIssue::markDeals(const deal::CoverRequest& cover, const ElectronicInvoice& inv,
                                 const Claimed& c, const QString& successText) {
+    bool asClaimed = true;
     try {
         // The invoice stands at the service: its claim on the lines stands with it.
         dm_.retryingWrite([&] {
-            deal::confirmClaim(dm_, deal::CoverOwner::electronic(c.volume, c.number),
-                               coverOf(cover, inv.exempt));
+            asClaimed = deal::confirmClaim(dm_, deal::CoverOwner::electronic(c.volume, c.number),
+                                           coverOf(cover, inv.exempt));
         });
     } catch (const std::exception& e) {
         ui::error(successText + QStringLiteral("\n\n그러나 이 계산서가 다루는 거래에 발행 표시를 "
@@ -150,6 +151,7 @@ bool ElectronicIssue::markDeals(const deal::CoverRequest& cover, const Electroni
                   db::details(e));
         return false;
     }
+    if (!asClaimed) ui::information(dealChangedInFlight(inv.exempt, c.volume, c.number));
     return true;
 }
 

@@ -135,7 +135,12 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
         if (dno && (g.deals.isEmpty() || g.deals.back() != dno) && !g.deals.contains(dno))
             g.deals << dno;
     }
-    if (invoicedLeftOut) *invoicedLeftOut = int(invoiced.size());
+    // A deal with a line still free is on its customer's row: not one left out.
+    if (invoicedLeftOut) {
+        for (const Gathered& g : std::as_const(byCustomer))
+            for (int dno : g.deals) invoiced.remove(dno);
+        *invoicedLeftOut = int(invoiced.size());
+    }
     if (byCustomer.isEmpty()) return out;
 
     // A 할인 is deducted once: one that an earlier invoice deducted is not offered again.

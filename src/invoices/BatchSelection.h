@@ -74,7 +74,8 @@ class BatchSelection {
     // Lines an invoice covers already (common/deal/InvoiceCover.h: the invoice form, a batch
     // issue or an electronic issue tied them) are left out, so that no line is invoiced twice,
     // and so are 할인 headers an invoice deducted already; invoicedLeftOut, when given,
-    // receives how many deals had lines of the class left out so.
+    // receives how many deals were left out so, every line of the class covered (a deal with a
+    // line added since its invoice is on its customer's row).
     std::vector<BatchCustomer> customers(const BatchFilter& f, const QString& orderSetting,
                                          int* invoicedLeftOut = nullptr) const;
 

@@ -152,6 +152,16 @@ void InvoiceModel::unifyLineDates() {
     }
 }
 
+void InvoiceModel::followLineDates(const QString& before) {
+    if (before.size() < 10 || before == date || date.size() < 10) return;
+    const QString wasMonth = before.mid(5, 2), wasDay = before.mid(8, 2);
+    for (ModelLine& l : lines)
+        if (l.wol == wasMonth && l.il == wasDay) {
+            l.wol = month();
+            l.il = day();
+        }
+}
+
 void InvoiceModel::chooseKind(bool zeroRatedKind) {
     zeroRated = zeroRatedKind;
     proposeNumber();
@@ -296,6 +306,8 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         editNo = d->editNo;
         stamp = d->stamp;
         cu_no = d->customer;
+        customerText = d->customerNick;
+        coveredWhenLoaded = d->covered;
         date = d->date;
         bun1 = d->bun1;
         bun2 = d->bun2;
@@ -319,7 +331,8 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         uncollect = Won::fromDouble(d->uncollect);
         writeLabel();
         yc = d->yc;
-        return {};
+        // An invoice that no longer matches what it covers says so whenever it is opened.
+        return d->coverNotice;
     }
     if (list) {
         setDate(today);
@@ -487,6 +500,7 @@ InvoiceDraft InvoiceModel::draft() const {
                                     l.dan,   l.supply, isTax() ? l.vat : Won()};
     d.setCover(cover);
     d.customer = cu_no;
+    d.covered = editing && coveredWhenLoaded;
     return d;
 }
 

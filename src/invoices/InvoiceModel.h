@@ -80,6 +80,8 @@ class InvoiceModel {
     // What the invoice covers: the deals handed over (sorted, each once), or exactly the lines the
     // picker carried in. An edit that carries nothing keeps what the stored invoice covers.
     deal::CoverRequest cover;
+    // The edited invoice covered deal lines or 할인 when it was loaded.
+    bool coveredWhenLoaded = false;
     DigitCells cells;  // every box empty until the first recompute
 
     // ---- what happened that the form tells the user
@@ -106,6 +108,10 @@ class InvoiceModel {
     void applyBulk();
     // 통합: every line date that is filled takes the invoice's month and day.
     void unifyLineDates();
+    // The invoice date was `before` until setDate: the lines dated with it (as 거래 불러오기
+    // and the deal form date the lines they carry) follow the new date; a line of another date
+    // keeps it.
+    void followLineDates(const QString& before);
     // The kind chosen with 선택: a fresh invoice of that kind with a newly proposed number.
     void chooseKind(bool zeroRatedKind);
     // A customer chosen in the search. The tax form turns an edit into a new invoice to that

@@ -10,6 +10,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceCover.h"
 #include "common/money/LineAmounts.h"
+#include "invoices/InvoiceMatch.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -226,7 +227,9 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                 if (doubt) doubt->hold(std::move(check), held);
             });
         // Every attempt starts from the draft again; its results are kept only when it commits.
+        QString mismatch;
         dm_.retryingWrite([&] {
+            mismatch.clear();
             SaveResult a;
             db::Transaction& tr = *dm_.Work_Transaction1;
             // The customer first, then the deal headers, by number, then the invoice edited,
@@ -304,10 +307,15 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             writeLines(tr, draft, a.key);
             if (covers)
                 covers->link(tax ? deal::CoverOwner::tax(a.key) : deal::CoverOwner::exempt(a.key));
+            // An edit is held against what it covers now, another clerk's change of its deals
+            // included.
+            if (!isNew) mismatch = coverMismatch(tr, draft.kind, a.key, draft.covered);
             a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
         if (lostReply.landed()) r.notice = data::savedAfterLostReply();
+        if (!mismatch.isEmpty())
+            r.notice = r.notice.isEmpty() ? mismatch : r.notice + QStringLiteral("\n\n") + mismatch;
     } catch (const data::StaleDocument&) {
         r = SaveResult{};
         r.stale = true;
@@ -402,12 +410,17 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
     // its edit lists.
     if (const std::optional<db::Row> c = db::firstRow(
             tr,
-            QStringLiteral("select first 1 m.ch_cu_no from invoice_cover c join maechul m on "
-                           "m.ch_no = c.ic_ch_no where c.%1 = :no order by m.ch_no")
+            QStringLiteral("select first 1 m.ch_cu_no, u.cu_nick from invoice_cover c join "
+                           "maechul m on m.ch_no = c.ic_ch_no left join customer u on u.cu_no = "
+                           "m.ch_cu_no where c.%1 = :no order by m.ch_no")
                 .arg(tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no")),
             {{QStringLiteral("no"), key}});
-        c && !c->isNull("ch_cu_no"))
+        c && !c->isNull("ch_cu_no")) {
         d.customer = int(c->integer("ch_cu_no"));
+        d.customerNick = c->text("cu_nick").trimmed();
+    }
+    d.covered = coversAny(tr, kind, key);
+    d.coverNotice = coverMismatch(tr, kind, key, false);
     const QString lp = tax ? QStringLiteral("de_") : QStringLiteral("bd_");
     const db::Rows lines =
         db::rows(tr,

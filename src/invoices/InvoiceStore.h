@@ -61,6 +61,12 @@ struct InvoiceDraft {
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.
     int customer = 0;
+    // A stored invoice as loaded: the customer's name as lists show it (the form's 거래처 box),
+    // whether it covered any deal line or 할인, and what of it no longer matches what it covers
+    // (invoices/InvoiceMatch.h), empty when all does. Not written by a save.
+    QString customerNick;
+    bool covered = false;
+    QString coverNotice;
 };
 
 struct SaveResult {
@@ -102,6 +108,8 @@ class InvoiceStore {
   public:
     explicit InvoiceStore(Tdbmdl_f& dm) : dm_(dm) {}
 
+    // An edit saved whose invoice no longer matches what it covers (invoices/InvoiceMatch.h),
+    // or lost every deal it covered meanwhile, says so in the result's notice.
     // Saves the draft; a new invoice is tied to the deal lines and 할인 headers it covers in the
     // same transaction (and their headers marked, cs_tax = 'Y'). An edit that carries a cover
     // (deal lines taken again through the picker) is tied to exactly that cover instead of what

@@ -338,8 +338,10 @@ void TTaxBase_f::leavePayment() {
 }
 
 void TTaxBase_f::dateChanged() {
+    const QString before = model_.date;
     pull();
     model_.setDate(dte_date->text());
+    model_.followLineDates(before);
     push();
     showNotice(model_.numberNotice);
 }

@@ -191,6 +191,9 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
         suffix = vatClass_ == PickVatClass::Taxable ? QStringLiteral(", 과세 종류 : 일반.")
                  : vatClass_ == PickVatClass::ZeroRated ? QStringLiteral(", 과세 종류 : 영세.")
                                                         : QStringLiteral(", 과세 종류 : 면세.");
+        // An exempt form takes its lines onto a 계산서.
+        if (vatClass_ == PickVatClass::Exempt)
+            btn_texhand->setText(QStringLiteral("계산서로 넘김"));
     }
     lab_datakind->setText(QStringLiteral("거래처 : ") + name + suffix);
     setWindowTitle(lab_title->text());

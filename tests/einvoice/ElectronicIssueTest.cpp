@@ -317,20 +317,31 @@ TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
 
 namespace {
 
-// The service of the in-flight tests: while the document is on its way, another clerk stores a
-// paper tax invoice (F10) of the same deal; then the service answers `reply`.
-class HiworksF10WhileSending : public HiworksStandIn {
+// The service of the in-flight tests: while the document is on its way, `meanwhile` runs
+// (another clerk's F10 or deal edit); then the service answers `reply`.
+class HiworksWhileSending : public HiworksStandIn {
   public:
     QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
                                           const QByteArray& linkKey, const QByteArray& userid,
                                           const QByteArray& partnerNo) override {
         HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
-        if (f10) landed = f10();
+        if (meanwhile) meanwhile();
         return reply;
+    }
+    std::function<void()> meanwhile;
+    QByteArray reply;
+};
+
+// Another clerk stores a paper tax invoice (F10) of the same deal meanwhile.
+class HiworksF10WhileSending : public HiworksWhileSending {
+  public:
+    HiworksF10WhileSending() {
+        meanwhile = [this] {
+            if (f10) landed = f10();
+        };
     }
     std::function<invoices::SaveResult()> f10;
     invoices::SaveResult landed;
-    QByteArray reply;
 };
 
 // A deal of 과세, 영세 and 면세 lines with a 할인, sent as an electronic tax invoice while another
@@ -398,6 +409,102 @@ TEST_F(ElectronicIssueTest, AnF10LandingWhileTheSendIsInFlightIsRefused) {
     ASSERT_TRUE(f10().ok);
     const QString paper = scalar("select te_no from tex");
     EXPECT_EQ(ties(), (QStringList{"양념소스|P|" + paper, "수출품|P|" + paper}));
+}
+
+}  // namespace
+
+namespace {
+
+// A deal sent as an electronic tax invoice while another clerk corrects it in the deal form
+// (one 볼펜 more): the edit writes the deal anew under a new header, and the claim's pending ties
+// go with its lines. The edit names the invoice as the one being sent. Accepted, the invoice
+// covers the corrected lines and the sender is told the deal changed under it; refused, the
+// claim is dropped wherever its lines went, the new header is offered again (F10 stores) and
+// the number goes back. A deal deleted in flight is told to the sender too.
+TEST_F(ElectronicIssueTest, ADealCorrectedWhileItsSendIsInFlightLeavesNoClaimBehind) {
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        bool deleted;
+    };
+    for (const Case& c :
+         {Case{"accepted", "result=10000;", false}, Case{"refused", "result=99999;", false},
+          Case{"accepted, deal deleted", "result=10000;", true}}) {
+        SCOPED_TRACE(c.name);
+        exec({"delete from invoice_cover", "delete from tex", "delete from serial_count",
+              "update maechul_sum set cs_tax = 'N'"});
+        const int first = csNo;
+        deals::SaveResult edited;
+        HiworksWhileSending api;
+        api.reply = c.reply;
+        api.meanwhile = [&] {
+            if (c.deleted) {
+                deals::DealStore store(dm);
+                const QStringList named = store.coveringInvoices(first);
+                EXPECT_EQ(named, QStringList{"전송 중인 전자세금계산서 2403-0001"});
+                store.deleteHeader(first, store.stampNow(first), named);
+                return;
+            }
+            std::optional<deals::DealDraft> d = deals::DealStore(dm).load(first);
+            ASSERT_TRUE(d);
+            // One more 볼펜 than the deal holds.
+            const double su = d->goods[0].su.toDouble() + 1;
+            d->goods[0].su = dealtest::dec(su);
+            d->goods[0].gum = dealtest::won(qint64(su * 1000 * 10 / 11 + 0.5));
+            d->goods[0].vat = dealtest::won(qint64(su * 1000) - d->goods[0].gum.value());
+            d->goods[0].sum = dealtest::won(qint64(su * 1000));
+            d->ContentEditCheck = true;
+            edited = deals::DealStore(dm).save(*d);
+        };
+        ElectronicIssue issue(*dm);
+        issue.pause = [](int) {};
+        recorder.messages.clear();
+        const IssueOutcome out = issue.hiworks(api, invoice(), {{first}}, account);
+        const bool accepted = c.reply == "result=10000;";
+        EXPECT_EQ(out.result,
+                  accepted ? IssueOutcome::Result::Issued : IssueOutcome::Result::NotIssued);
+        EXPECT_EQ(count("select count(*) from invoice_cover where ic_method = 'S'"), 0)
+            << "a claim left pending";
+        if (!c.deleted) {
+            ASSERT_TRUE(edited.ok) << edited.message.toStdString();
+            csNo = edited.MaSelectNO;
+            EXPECT_NE(csNo, first);
+            EXPECT_TRUE(edited.coverNotice.contains(u"전송 중인 전자세금계산서 2403-0001"))
+                << edited.coverNotice.toStdString();
+            EXPECT_FALSE(edited.coverNotice.contains(u"번호 모름"));
+        }
+        if (accepted) {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from invoice_cover c join maechul m "
+                                           "on m.ch_no = c.ic_ch_no where c.ic_method = 'E' and "
+                                           "c.ic_bun2 = '0001' and m.ch_dno = %1")
+                                .arg(csNo)),
+                      c.deleted ? 0 : 1);
+            if (!c.deleted) {
+                EXPECT_EQ(mark(), "Y");
+            }
+            EXPECT_TRUE(recorder.last().contains(
+                u"전자세금계산서 2403-0001: 전송하는 동안 이 계산서가 다루는 거래가 고쳐지거나 "
+                u"삭제되었습니다"))
+                << recorder.last().toStdString();
+        } else {
+            EXPECT_EQ(count("select count(*) from invoice_cover"), 0);
+            EXPECT_EQ(mark(), "N") << "the corrected deal is offered again";
+            EXPECT_EQ(proposal(), "0001") << "the refused send's number went back";
+            invoices::InvoiceDraft f10;
+            f10.date = QStringLiteral("2024-03-20");
+            f10.bun1 = QStringLiteral("2403");
+            f10.name = QStringLiteral("가나상사");
+            f10.supply = 3636;
+            f10.vat = 364;
+            f10.deals = {csNo};
+            EXPECT_TRUE(invoices::InvoiceStore(*dm).save(f10).ok);
+        }
+        if (c.deleted) {
+            // A fresh deal for the next case.
+            deals::DealDraft d = sale(1, 0, 0);
+            csNo = deals::DealStore(dm).save(d).MaSelectNO;
+        }
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "common/money/LineAmounts.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "deals/PeriodManagement.h"
 #include "invoices/BatchGrid.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
@@ -213,10 +214,10 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
                    "de_salesum, de_wol, de_il from texdetail order by de_no"),
               (QStringList{"2024-03-31|연필|0|0|9091|909|10000|03|31",
                            "2024-04-01|풀|0|0|3000|300|3300|04|01"}));
+    // The discount the March row deducted is marked as its goods are, for the ledgers.
     EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"),
-              (QStringList{QString::number(s1), QString::number(s3)}))
-        << "not the exempt deal " << other << ", the April deal " << later << " nor the discount "
-        << discount;
+              (QStringList{QString::number(s1), QString::number(s3), QString::number(discount)}))
+        << "not the exempt deal " << other << " nor the April deal " << later;
     ASSERT_EQ(printer.batchRequests.size(), 2);
     EXPECT_EQ(printer.batchRequests[0].row.compName, "가상사");
     EXPECT_FALSE(printer.batchRequests[0].preview);
@@ -231,7 +232,8 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
     EXPECT_EQ(r[1].cells.mark1 + "-" + r[1].cells.mark2, "2403-0002");
     EXPECT_EQ(rows("select count(*) from tex"), QStringList{"3"});
     EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"),
-              (QStringList{QString::number(s1), QString::number(s2), QString::number(s3)}));
+              (QStringList{QString::number(s1), QString::number(s2), QString::number(s3),
+                           QString::number(discount)}));
     EXPECT_EQ(rows("select sc_bun1, sc_bun2 from serial_count order by sc_bun1"),
               (QStringList{"2403|0002", "2404|0001"}));
 }
@@ -443,6 +445,48 @@ TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
     EXPECT_EQ(recorder.last(), "이미 세금계산서가 발행된 거래 3건은 발급 대상에서 뺐습니다.");
     w.btn_prt->click();
     EXPECT_EQ(rows("select count(*) from tex where te_name <> '폼상대'"), QStringList{"2"});
+}
+
+// A deal whose invoice covers some of its lines and whose line added since is on its
+// customer's row is offered, not counted among the deals left out for their invoices.
+TEST_F(BatchRunTest, ADealWithAFreeLineOnItsRowIsNotCountedAsLeftOut) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    const int partly = deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    const int whole = deal(na, "2024-03-06", "A", "O", {{"풀", 3300}});
+    ASSERT_TRUE(formInvoice(invoices::InvoiceKind::Tax, {partly, whole}).ok);
+    line(partly, "지우개", "O", 2200);
+    TBatchTaxPaper_f w;
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    recorder.messages.clear();
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    ASSERT_EQ(g.recordCount(), 1);
+    EXPECT_EQ(w.lab_AmountSum->text(), "2,200");
+    EXPECT_EQ(recorder.last(), "이미 세금계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.");
+}
+
+// A 할인 the batch deducts is marked as its goods are, which the ledgers show as 발행.
+TEST_F(BatchRunTest, ADeductedDiscountIsMarkedAsInvoiced) {
+    const int ga = customer("C1", "가상사");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    const int hal = header(ga, "2024-03-04", "G", 1100);
+    const BatchFilter f = filter(BatchSide::Sales, BatchVat::Taxable, true);
+    std::vector<invoices::BatchIssueRow> batch = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "청구");
+    ASSERT_EQ(batch.size(), 1u);
+    const invoices::BatchRun run(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales);
+    ASSERT_EQ(run.run(batch, false, {}, {}, nullptr).issued, 1);
+    const QByteArray mark =
+        QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(hal).toUtf8();
+    EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"9900"});
+    EXPECT_EQ(rows(mark.constData()), QStringList{"Y"});
+    TPeriodManagement_f w;
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_view->click();
+    const int row = w.ViGrid1->data().findRecord(w.viNo, hal);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.ViGrid1->data().text(row, w.viTax), "발행");
 }
 
 // A 사업자번호 stored as typed without dashes is listed, stored and printed with them, and the

@@ -268,7 +268,7 @@ TEST_F(PickerWindowTest, ThePaperFormsTakeTheCarriedLines) {
         EXPECT_NE(w, nullptr);
         if (!w) return 0;
         EXPECT_EQ(w->target(), static_cast<invoices::InvoiceLineTarget*>(tax.get()));
-        seen << w->lab_datakind->text();
+        seen << w->lab_datakind->text() << w->btn_texhand->text();
         w->cmb_etc->setCurrentIndex(1);
         w->btn_view->click();
         seen << listed(*w).join(',');
@@ -276,7 +276,8 @@ TEST_F(PickerWindowTest, ThePaperFormsTakeTheCarriedLines) {
         return w->result();
     };
     tax->btn_mcfind->click();
-    EXPECT_EQ(seen, (QStringList{"거래처 : 가나상사(주), 과세 종류 : 일반.", "볼펜,공책"}));
+    EXPECT_EQ(seen, (QStringList{"거래처 : 가나상사(주), 과세 종류 : 일반.", "세금계산서로 넘김",
+                                 "볼펜,공책"}));
     EXPECT_EQ(tax->lines[0].product->text(), QStringLiteral("볼펜"));
     EXPECT_EQ(tax->lines[0].month->text() + tax->lines[0].day->text(), "0302");
     EXPECT_EQ(tax->lines[1].won->value().value(), 2000);
@@ -289,14 +290,15 @@ TEST_F(PickerWindowTest, ThePaperFormsTakeTheCarriedLines) {
     tax->rdo_kind_b->setChecked(true);
     seen.clear();
     tax->btn_mcfind->click();
-    EXPECT_EQ(seen, (QStringList{"거래처 : 가나상사(주), 과세 종류 : 영세.", "영세품"}));
+    EXPECT_EQ(seen, (QStringList{"거래처 : 가나상사(주), 과세 종류 : 영세.", "세금계산서로 넘김",
+                                 "영세품"}));
 
     auto exempt = form<TTaxE_f>();
     seen.clear();
     recorder.onModal = [&](QDialog* d) {
         auto* w = qobject_cast<Tmcfind_f*>(d);
         if (!w) return 0;
-        seen << w->lab_datakind->text();
+        seen << w->lab_datakind->text() << w->btn_texhand->text();
         w->cmb_etc->setCurrentIndex(0);
         w->btn_view->click();
         seen << listed(*w).join(',');
@@ -304,7 +306,8 @@ TEST_F(PickerWindowTest, ThePaperFormsTakeTheCarriedLines) {
         return w->result();
     };
     exempt->btn_mcfind->click();
-    EXPECT_EQ(seen, (QStringList{"거래처 : 가나상사, 과세 종류 : 면세.", "쌀,보리,콩"}));
+    EXPECT_EQ(seen,
+              (QStringList{"거래처 : 가나상사, 과세 종류 : 면세.", "계산서로 넘김", "쌀,보리,콩"}));
     EXPECT_EQ(exempt->lines[0].product->text(), QStringLiteral("쌀 외2"));
     EXPECT_EQ(exempt->lines[0].month->text() + exempt->lines[0].day->text(), "0320");
     EXPECT_EQ(exempt->lines[0].won->value().value(), 4500);

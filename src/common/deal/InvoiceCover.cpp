@@ -333,8 +333,9 @@ CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
     if (request_.empty()) return;
     if (request_.asListed && !leaveCovered) {
         // A batch row: its headers marked first, which holds them against a deal edit until
-        // the commit; its lines are checked as they are tied (link), a statement a row.
-        markInvoiced(dm_, request_.headers);
+        // the commit; its lines are checked as they are tied (link), a statement a row. The
+        // ledgers show a 할인 deducted as invoiced, as they show the goods.
+        markInvoiced(dm_, request_.headers + request_.discounts);
         listed_ = true;
         return;
     }
@@ -343,8 +344,9 @@ CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
     if (covered_ > 0 && !leaveCovered) throw AlreadyCovered();
     freeLines_ = f.freeLines;
     freeDiscounts_ = f.freeDiscounts;
-    // The deals handed over are marked as before, whatever lines they hold.
-    markInvoiced(dm_, f.headers + request_.headers);
+    // The deals handed over are marked as before, whatever lines they hold, and the 할인 the
+    // invoice deducts.
+    markInvoiced(dm_, f.headers + request_.headers + f.freeDiscounts);
 }
 
 void CoverWrite::link(const CoverOwner& owner) {
@@ -376,13 +378,9 @@ void CoverClaim::link(const CoverOwner& owner) {
 
 namespace {
 
-// The pending ties of an electronic invoice, found through the headers its claim named.
-QString pendingOf(const QString& names) {
-    return QStringLiteral(
-               "ic_dno in (%1) and ic_bun1 = :bun1 and ic_bun2 = :bun2 and "
-               "ic_method = 'S'")
-        .arg(names);
-}
+// The pending ties of an electronic invoice, by what they claim: its number, still pending.
+const QString kPendingOf =
+    QStringLiteral("ic_bun1 = :bun1 and ic_bun2 = :bun2 and ic_method = 'S'");
 
 db::Params numberParams(const CoverOwner& owner, db::Params p) {
     p << db::Param{QStringLiteral("bun1"), owner.bun1}
@@ -390,37 +388,77 @@ db::Params numberParams(const CoverOwner& owner, db::Params p) {
     return p;
 }
 
+// Where the pending ties of a claim are. A deal edited while the send was in flight wrote its
+// lines anew under a new header and the ties went with them; a deal deleted took them away.
+// While every header the claim named stands (locked here, so that no edit moves them until the
+// commit) the ties are under those headers; once one is gone they are looked for by the number
+// alone, wherever the lines went.
+struct PendingTies {
+    QList<int> headers;  // the headers the ties are under, 할인 headers among them
+    bool moved = false;  // a header the claim named is gone
+};
+
+PendingTies findPending(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    PendingTies found;
+    if (request.empty()) return found;  // nothing was claimed
+    const QList<int> named = distinctSorted(request.headers + request.discounts);
+    lockHeaders(dm, named);
+    int standing = 0;
+    inSlices(named, [&](const QString& names, const db::Params& p) {
+        standing +=
+            db::rows(tr,
+                     QStringLiteral("select cs_no from maechul_sum where cs_no in (%1)").arg(names),
+                     p)
+                .size();
+    });
+    found.moved = standing != named.size();
+    auto take = [&](const QString& where, const db::Params& p) {
+        for (const db::Row& r : db::rows(
+                 tr, QStringLiteral("select distinct ic_dno from invoice_cover where ") + where,
+                 numberParams(owner, p)))
+            found.headers << int(r.integer("ic_dno"));
+    };
+    if (found.moved || named.isEmpty())
+        take(kPendingOf, {});
+    else
+        inSlices(named, [&](const QString& names, const db::Params& p) {
+            take(QStringLiteral("ic_dno in (%1) and %2").arg(names, kPendingOf), p);
+        });
+    found.headers = distinctSorted(found.headers);
+    return found;
+}
+
+// The condition on the ties of `found`'s headers that are the claim's, with its parameters.
+template <class Each>
+void eachPendingSlice(const PendingTies& found, Each each) {
+    inSlices(found.headers, [&](const QString& names, const db::Params& p) {
+        each(QStringLiteral("ic_dno in (%1) and %2").arg(names, kPendingOf), p);
+    });
+}
+
 }  // namespace
 
-void confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
+bool confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
     db::Transaction& tr = *dm.Work_Transaction1;
-    QList<int> goods = request.headers;
-    inSlices(distinctSorted(request.headers + request.discounts),
-             [&](const QString& names, const db::Params& p) {
-                 const db::Params q = numberParams(owner, p);
-                 for (const db::Row& r :
-                      db::rows(tr,
-                               QStringLiteral("select distinct ic_dno from invoice_cover where "
-                                              "ic_ch_no is not null and ") +
-                                   pendingOf(names),
-                               q))
-                     goods << int(r.integer("ic_dno"));
-                 db::exec(tr,
-                          QStringLiteral("update invoice_cover set ic_method = 'E' where ") +
-                              pendingOf(names),
-                          q);
-             });
-    markInvoiced(dm, goods);
+    const PendingTies found = findPending(dm, owner, request);
+    eachPendingSlice(found, [&](const QString& where, const db::Params& p) {
+        db::exec(tr, QStringLiteral("update invoice_cover set ic_method = 'E' where ") + where,
+                 numberParams(owner, p));
+    });
+    // The goods headers and the 할인 its ties are under, wherever the lines went.
+    markInvoiced(dm, request.headers + found.headers);
+    return !found.moved;
 }
 
 void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
     db::Transaction& tr = *dm.Work_Transaction1;
-    const QList<int> headers = distinctSorted(request.headers + request.discounts);
-    inSlices(headers, [&](const QString& names, const db::Params& p) {
-        db::exec(tr, QStringLiteral("delete from invoice_cover where ") + pendingOf(names),
+    const PendingTies found = findPending(dm, owner, request);
+    eachPendingSlice(found, [&](const QString& where, const db::Params& p) {
+        db::exec(tr, QStringLiteral("delete from invoice_cover where ") + where,
                  numberParams(owner, p));
     });
-    clearMarks(dm, headers);
+    clearMarks(dm, found.headers + request.headers + request.discounts);
 }
 
 bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request) {
@@ -477,7 +515,7 @@ void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& req
     freeCover(dm, owner);
     const Found f = find(tr, request);
     if (f.covered() > 0) throw AlreadyCovered();
-    markInvoiced(dm, f.headers + request.headers);
+    markInvoiced(dm, f.headers + request.headers + f.freeDiscounts);
     insertLinks(dm, owner, request.vatKinds, f.freeLines, f.freeDiscounts);
 }
 
@@ -594,6 +632,9 @@ void putCover(Tdbmdl_f& dm, const CarriedCover& carried, const QHash<int, int>& 
                                 "ic_bi_no, ic_bun1, ic_bun2, ic_method) values (:hal, :dno, "
                                 ":kind, :te, :bi, :bun1, :bun2, :method)"),
                  p);
+        // Written anew without a mark, the 할인 shows in the ledgers as deducted again.
+        db::exec(tr, QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no = :no"),
+                 {{QStringLiteral("no"), newDiscount}});
     }
 }
 
@@ -662,10 +703,13 @@ QString coverName(db::Transaction& tr, const CarriedCover::Link& l) {
         return QStringLiteral("%1 %2-%3(%4)")
             .arg(word, r->text("b1").trimmed(), r->text("b2").trimmed(), r->text("d").trimmed());
     }
+    const QString electronic =
+        exempt ? QStringLiteral("전자계산서") : QStringLiteral("전자세금계산서");
     if (l.method == u'E')
-        return QStringLiteral("%1 %2-%3")
-            .arg(exempt ? QStringLiteral("전자계산서") : QStringLiteral("전자세금계산서"),
-                 l.owner.bun1, l.owner.bun2);
+        return QStringLiteral("%1 %2-%3").arg(electronic, l.owner.bun1, l.owner.bun2);
+    // A claim whose send is in flight: the service has not answered yet.
+    if (l.method == kPending)
+        return QStringLiteral("전송 중인 %1 %2-%3").arg(electronic, l.owner.bun1, l.owner.bun2);
     return exempt ? QStringLiteral("업그레이드 전에 발행 표시된 계산서(번호 모름)")
                   : QStringLiteral("업그레이드 전에 발행 표시된 세금계산서(번호 모름)");
 }
@@ -679,6 +723,13 @@ QString coverMend(const CarriedCover::Link& l) {
     if (l.method == u'E')
         return l.kind == u'N' ? QStringLiteral("수정 전자계산서를 발행하십시오.")
                               : QStringLiteral("수정 전자세금계산서를 발행하십시오.");
+    if (l.method == kPending)
+        return l.kind == u'N' ? QStringLiteral(
+                                    "전송 결과를 확인하고, 발급되었으면 수정 전자계산서를 "
+                                    "발행하십시오.")
+                              : QStringLiteral(
+                                    "전송 결과를 확인하고, 발급되었으면 수정 전자세금계산서를 "
+                                    "발행하십시오.");
     return QStringLiteral("발행한 계산서를 확인하고 수정 계산서를 발행하십시오.");
 }
 

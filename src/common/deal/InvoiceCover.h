@@ -117,11 +117,13 @@ class CoverClaim {
     QList<int> freeLines_, freeDiscounts_;
 };
 // Inside a write of dm: the service accepted the electronic invoice: its pending ties stand
-// ('E') and the headers they cover are marked.
-// The claim is found through the headers of its request, as the claim was made.
-void confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request);
-// Inside a write of dm: the service refused it: its pending ties are taken away, and the marks
-// of headers no invoice covers any more cleared.
+// ('E') and the headers they cover are marked. The claim is found by what it claims, the
+// invoice's number, wherever its lines went: a deal edited while the send was in flight moved
+// the ties with its lines to its new header. False when a deal the claim named was edited or
+// deleted meanwhile: the invoice issued may no longer match its deals, or cover nothing.
+bool confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request);
+// Inside a write of dm: the service refused it: its pending ties are taken away, wherever its
+// lines went, and the marks of headers no invoice covers any more cleared.
 void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request);
 
 // Whether any line or 할인 of the request is covered already, on the read transaction.
