@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -164,6 +165,31 @@ TEST_F(CustomerTest, ANewCustomerStartsAtTheVatKindOfANewOne) {
     QTest::mouseClick(f.ac_new, Qt::LeftButton);
     EXPECT_EQ(f.cmb_tax->currentText(), "포함");
     f.ac_cncExecute();
+}
+
+// A customer chosen in the list shows its long 거래처명 and address from their start, where a
+// clerk reads them, not their last words.
+TEST_F(CustomerTest, ALongNameShowsItsStart) {
+    const QString name = QStringLiteral("(주)서해목재인테리어 인천지사 현장사무소");
+    const QString address =
+        QStringLiteral("인천광역시 연수구 컨벤시아대로 165 포스코타워 현장사무소 본관 3층 B1동");
+    exec({QStringLiteral("update customer set cu_name = '%1', cu_cadd1 = '%2' where cu_code = "
+                         "'000001'")
+              .arg(name, address)});
+    Tcustomer_f f;
+    f.show();
+    f.resize(1006, 641);
+    QCoreApplication::processEvents();
+    f.cuGrid1CellClick(
+        f.recordOfNo(scalar("select cu_no from customer where cu_code = '000001'").toInt()));
+    for (QLineEdit* e : {f.edt_name, f.edt_cadd1}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        ASSERT_GT(e->fontMetrics().horizontalAdvance(e->text()), e->width());  // longer than shown
+        EXPECT_EQ(e->cursorPosition(), 0);
+        // The first letters are painted where the box begins.
+        EXPECT_LT(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                  e->fontMetrics().averageCharWidth() * 2);
+    }
 }
 
 // A search while a record is being edited asks before the typed record goes, and asks before the
