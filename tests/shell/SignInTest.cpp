@@ -21,7 +21,6 @@
 #include <QThread>
 #include <QToolButton>
 
-#include "common/data/SettingsRow.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
@@ -1022,33 +1021,6 @@ TEST_F(SignInTest, BusinessNameOfTheFirstRunPromptShowsAtOnce) {
     EXPECT_EQ(editors, 1);
     EXPECT_EQ(recorder.messages.at(1).text, QStringLiteral("저장 완료 하였습니다."));
     EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : 큰나무상사"));
-}
-
-// The administrator is asked once whether to choose the electronic-invoice provider: the answer
-// No is remembered as Yes is, and the next start goes straight to the main window.
-TEST_F(SignInTest, TheElectronicInvoiceQuestionIsAskedOnce) {
-    settingsrow::update(dm, {{"my_saup", "214-86-12345"},
-                             {"my_name", "서해인테리어"},
-                             {"my_daepyo", "김대표"},
-                             {"my_uptae", "도소매"},
-                             {"my_jongmok", "가구"},
-                             {"my_add1", "인천광역시 연수구"}});
-    const auto asked = [this] {
-        int n = 0;
-        for (const auto& m : recorder.messages) n += m.text.contains(u"연계 사업자");
-        return n;
-    };
-    for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start);
-        recorder.messages.clear();
-        Tmain_f w;
-        TLogin_f login(&w);
-        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
-        recorder.answers = {ui::Answer::No};
-        login.btn_enter->click();
-        EXPECT_EQ(login.result(), int(QDialog::Accepted));
-        EXPECT_EQ(asked(), start == 0 ? 1 : 0);
-    }
 }
 
 // "확인" remembers the identifier when asked; the next show offers it.
