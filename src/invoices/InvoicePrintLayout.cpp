@@ -328,9 +328,9 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
             const QString second = QStringLiteral("QRLabelAddr%1%2").arg(copy).arg(b);
             const PrintCell one = model.cell(first);
             const PrintCell two = model.cell(second);
-            const AddressBlock block =
-                addressBlock(geometry.value(first), geometry.value(second),
-                             one.visible ? one.text : QString(), two.visible ? two.text : QString());
+            const AddressBlock block = addressBlock(geometry.value(first), geometry.value(second),
+                                                    one.visible ? one.text : QString(),
+                                                    two.visible ? two.text : QString());
             if (!block.joined) continue;
             joined << first << second;
             textOp(block.cell, block.text, one.colour, block.cell.pt);

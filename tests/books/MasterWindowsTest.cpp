@@ -443,7 +443,8 @@ TEST_F(MasterWindowsTest, ANewRecordTakesNothingFromTheRecordShownBefore) {
             else if (auto* r = qobject_cast<QAbstractButton*>(c); r && r->isCheckable())
                 l << name + u'=' + (r->isChecked() ? u'1' : u'0');
             else if (name.startsWith(u"pnl_") || name.startsWith(u"lab_"))
-                l << name + (c->isVisibleTo(&w) ? QStringLiteral("=shown") : QStringLiteral("=hidden"));
+                l << name + (c->isVisibleTo(&w) ? QStringLiteral("=shown")
+                                                : QStringLiteral("=hidden"));
         }
         l.sort();
         return l;
@@ -478,7 +479,8 @@ TEST_F(MasterWindowsTest, ANewRecordTakesNothingFromTheRecordShownBefore) {
                 e->setText("가나상사");
         }
         if (auto* d = w->findChild<ui::DateBox*>("dte_date")) d->setDate(QDate(2021, 6, 30));
-        for (QComboBox* c : choiceBoxes(*w)) c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+        for (QComboBox* c : choiceBoxes(*w))
+            c->setCurrentIndex((c->currentIndex() + 1) % c->count());
         for (QRadioButton* r : w->findChildren<QRadioButton*>())
             if (!r->objectName().startsWith(u"rdo_") && r->isEnabled() && !r->isChecked() &&
                 r->isVisibleTo(w.get()))

@@ -403,8 +403,7 @@ TEST_F(EstimateFormTest, TheSumRowHoldsTheQuantityInBothForms) {
         for (int i = 0; i < int(g.footerSummaries().size()); ++i)
             sums << g.column(g.footerSummaries()[size_t(i)].column).caption + u'=' +
                         g.footerText(i);
-        EXPECT_EQ(sums,
-                  (QStringList{"품명=2", "수량=5", "금액=3,909", "세액=391", "합계=4,300"}));
+        EXPECT_EQ(sums, (QStringList{"품명=2", "수량=5", "금액=3,909", "세액=391", "합계=4,300"}));
     }
 }
 

@@ -193,11 +193,10 @@ TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
             for (int c : {1, 2})
                 for (int a : {1, 3})
                     boxes << geometry.value(QStringLiteral("QRLabelAddr%1%2").arg(c).arg(a))
-                                 .box.united(geometry
-                                                 .value(QStringLiteral("QRLabelAddr%1%2")
-                                                            .arg(c)
-                                                            .arg(a + 1))
-                                                 .box);
+                                 .box.united(
+                                     geometry
+                                         .value(QStringLiteral("QRLabelAddr%1%2").arg(c).arg(a + 1))
+                                         .box);
             bool inACell = false;
             for (const QRectF& b : boxes)
                 if (b.translated(20, 12).contains(inner.adjusted(1e-6, 1e-6, -1e-6, -1e-6)))

@@ -155,8 +155,8 @@ TEST_F(CustomerTest, ANewCustomerStartsAtTheVatKindOfANewOne) {
               "OAI");
 
     // The buyer chosen in the list, then 등록; a kind chosen and dropped by 취소 is gone too.
-    f.cuGrid1CellClick(f.recordOfNo(
-        scalar("select cu_no from customer where cu_nick = '해외바이어'").toInt()));
+    f.cuGrid1CellClick(
+        f.recordOfNo(scalar("select cu_no from customer where cu_nick = '해외바이어'").toInt()));
     EXPECT_EQ(f.cmb_tax->currentText(), "영세율");
     QTest::mouseClick(f.ac_new, Qt::LeftButton);
     EXPECT_EQ(f.cmb_tax->currentText(), "포함");

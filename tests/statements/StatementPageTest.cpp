@@ -218,12 +218,17 @@ TEST(StatementPage, TheSealKeepsOffTheSuppliersTexts) {
     }
     for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
         for (const bool purchase : {false, true}) {
-            SCOPED_TRACE(testing::Message() << l->formName.toStdString() << " purchase "
-                                            << purchase);
+            SCOPED_TRACE(testing::Message()
+                         << l->formName.toStdString() << " purchase " << purchase);
             StatementDocument d = doc(3, 10, 4);
             if (purchase) d.side = statements::Side::Purchase, d.gubun = 'B';
-            d.business = {"123-45-67890",  "서해인테리어",         "김대표", "인천시 연수구",
-                          "3층",           "도매 및 소매업 건설업", "사무용가구 인테리어자재 시공"};
+            d.business = {"123-45-67890",
+                          "서해인테리어",
+                          "김대표",
+                          "인천시 연수구",
+                          "3층",
+                          "도매 및 소매업 건설업",
+                          "사무용가구 인테리어자재 시공"};
             d.stamp = seal;
             d.stampWidthMm = 20;
             d.stampHeightMm = 18;
