@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "books/StatusRules.h"
 #include "common/data/CommitOutcome.h"
@@ -252,12 +254,26 @@ void TInventoryAdjustment_f::setTicked(int record, bool on) {
     prGrid1->data().setText(record, cChoice, on ? kYes : QString());
 }
 
+namespace {
+
+constexpr double kDoubtfulQuantity = 1e9;
+
+}  // namespace
+
 void TInventoryAdjustment_f::quantityEdited(int record) {
     ui::GridData& g = prGrid1->data();
     // Only a change of the quantity moves the stock after adjustment and ticks the record; a
     // memo or a tick changed by hand leaves both. A quantity set back to 0 keeps the tick.
     const double q = g.number(record, cEdtsu);
     if (q == enteredQty_[record]) return;
+    // A figure of ten digits or more is no count of a shelf (a barcode scanned into the cell,
+    // say): it is taken only when the clerk says so, or the cell goes back to what it held.
+    if (std::abs(q) >= kDoubtfulQuantity &&
+        !ui::confirm(QStringLiteral("조정수량이 %1입니다. 이 수량으로 재고를 조정하시겠습니까?")
+                         .arg(QLocale(QLocale::Korean).toString(q, 'f', 0)))) {
+        g.setNumber(record, cEdtsu, enteredQty_[record]);
+        return;
+    }
     enteredQty_[record] = q;
     // The rows are shown anew after the update, which takes the cursor to the first row: it is
     // put back on the cell just edited, so that Tab and Enter move on from there.

@@ -304,7 +304,9 @@ void StatusWindow::finishGrid(int countColumn, const std::vector<int>& summaryLi
     cxGrid1->setContextMenu(Popup_grid1);
     cxGrid1->setShowGroupByBox(true);
     cxGrid1->setShowFooter(true);
-    cxGrid1->setShowFilterRow(true);
+    // No filter row at opening: its empty cells read as an empty first row above the balances.
+    // The grid's menu shows it where a clerk wants it.
+    cxGrid1->setShowFilterRow(false);
     cxGrid1->setShowIndicator(true);
     cxGrid1->applyArrangement();
     static const ui::CellStyle plain{QStringLiteral("EditedGrid"), Qt::white};

@@ -342,7 +342,8 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     sums.push_back(
         {cName, ui::SummaryKind::Count, ui::NumberFormat::fixed(QStringLiteral("format_0"), 0)});
     // The quantities of a purchase order are summed as an estimate's are: every line is bought.
-    for (int c : {cSu, cDan, cGum, cVat, cSum})
+    // Unit prices of different goods add up to no figure of the document.
+    for (int c : {cSu, cGum, cVat, cSum})
         sums.push_back({c, ui::SummaryKind::Sum, g.column(c).format});
     g.setFooterSummaries(sums);
     cxGrid1->setShowFooter(true);
@@ -977,11 +978,9 @@ bool TEstimate_f::eventFilter(QObject* o, QEvent* e) {
         ced_saledan->commitText();
         return to(edt_bigo);
     }
+    // The remark ends the line in both forms: Enter saves it.
     if (o == edt_bigo) {
-        if (est)
-            ac_savExecute();
-        else
-            ac_sav->setFocus();
+        ac_savExecute();
         return true;
     }
     return QDialog::eventFilter(o, e);

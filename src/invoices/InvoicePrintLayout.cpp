@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QSet>
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace invoices {
 
@@ -216,19 +218,56 @@ QPageLayout invoicePageLayout(const PrintMargins& margins) {
                                                QPageLayout::Millimeter, QMarginsF()));
 }
 
-QFont fittedCellFont(const CellGeometry& cell, const QString& text, double oneLineLeastPt) {
-    static const QString kFont = QStringLiteral("NanumGothic");  // stands for 굴림
-    // Measured at 1200 dpi, so the measure does not hang on the screen's resolution.
+namespace {
+
+// Measured at 1200 dpi, so the measure does not hang on the screen's resolution.
+const QImage& measureDevice() {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_ARGB32);
         img.setDotsPerMeterX(47244);
         img.setDotsPerMeterY(47244);
         return img;
     }();
+    return device;
+}
+
+QFont cellFace(const CellGeometry& cell, double pt) {
+    static const QString kFont = QStringLiteral("NanumGothic");  // stands for 굴림
     QFont f(kFont);
     f.setBold(cell.bold);
     // The outline metrics the page is painted with.
     f.setHintingPreference(QFont::PreferNoHinting);
+    f.setPointSizeF(pt);
+    return f;
+}
+
+// True when the text stands on one line of its cell at the cell's own size.
+bool fitsAtOwnSize(const CellGeometry& cell, const QString& text) {
+    const QFontMetricsF fm(cellFace(cell, cell.pt), &measureDevice());
+    return fm.horizontalAdvance(text) * 25.4 / 1200.0 <= cell.box.width();
+}
+
+}  // namespace
+
+AddressBlock addressBlock(const CellGeometry& first, const CellGeometry& second,
+                          const QString& line1, const QString& line2) {
+    // Each line on its own row while both stand there at their size: the form as designed.
+    if ((line1.isEmpty() || fitsAtOwnSize(first, line1)) &&
+        (line2.isEmpty() || fitsAtOwnSize(second, line2)))
+        return {};
+    // A longer address takes both rows as one cell, its words wrapped into them before they
+    // shrink: one line cut with "…" beside an empty second row loses the buyer's street.
+    QStringList parts;
+    for (const QString& l : {line1.trimmed(), line2.trimmed()})
+        if (!l.isEmpty()) parts << l;
+    CellGeometry both = first;
+    both.box = first.box.united(second.box);
+    return {true, both, parts.join(QLatin1Char(' '))};
+}
+
+QFont fittedCellFont(const CellGeometry& cell, const QString& text, double oneLineLeastPt) {
+    const QImage& device = measureDevice();
+    QFont f = cellFace(cell, cell.pt);
     // A text of several lines (the memo) fits by its widest line, and all its lines by height.
     const QStringList lines = text.split(QLatin1Char('\n'));
     double pt = cell.pt;
@@ -260,14 +299,16 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
     QList<QString> names = model.names();
     std::sort(names.begin(), names.end());
     // A text in its cell, sized to it.
-    auto textOp = [&](const CellGeometry& g, const QString& text, const QColor& colour) {
+    // oneLineLeast: how far a text narrows on its one line before it is broken into lines.
+    auto textOp = [&](const CellGeometry& g, const QString& text, const QColor& colour,
+                      double oneLineLeast = print::kReadablePt) {
         print::DrawOp op;
         op.kind = print::DrawOp::Kind::Text;
         // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
         // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
         op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
         op.text = text;
-        op.font = fittedCellFont(g, text, print::kReadablePt);
+        op.font = fittedCellFont(g, text, oneLineLeast);
         op.alignment = g.align;
         // The memo keeps the lines it was typed in, from the top of its box.
         op.multiline = text.contains(QLatin1Char('\n'));
@@ -279,9 +320,25 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         op.color = colour;
         out.ops.push_back(op);
     };
+    // The supplier's and the buyer's address, each two rows of one copy.
+    QSet<QString> joined;
+    for (int copy : {2, 1}) {
+        for (const auto& [a, b] : {std::pair{1, 2}, std::pair{3, 4}}) {
+            const QString first = QStringLiteral("QRLabelAddr%1%2").arg(copy).arg(a);
+            const QString second = QStringLiteral("QRLabelAddr%1%2").arg(copy).arg(b);
+            const PrintCell one = model.cell(first);
+            const PrintCell two = model.cell(second);
+            const AddressBlock block = addressBlock(geometry.value(first), geometry.value(second),
+                                                    one.visible ? one.text : QString(),
+                                                    two.visible ? two.text : QString());
+            if (!block.joined) continue;
+            joined << first << second;
+            textOp(block.cell, block.text, one.colour, block.cell.pt);
+        }
+    }
     for (const QString& name : names) {
         const PrintCell cell = model.cell(name);
-        if (!cell.visible || cell.text.isEmpty()) continue;
+        if (!cell.visible || cell.text.isEmpty() || joined.contains(name)) continue;
         CellGeometry g = geometry.value(name);
         if (name.startsWith(QLatin1String("QRLabelBelowEmpty"))) {
             if (model.belowEmpty == InvoicePrintModel::BelowEmpty::Hidden) continue;

@@ -63,6 +63,17 @@ InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& 
 // The A4 portrait page of the form with the drawing at the margins se_left2 / se_top2.
 QPageLayout invoicePageLayout(const PrintMargins& margins);
 
+// An address of two rows (line1 in `first`, line2 in `second`): kept row by row while each line
+// stands in its row at the designed size; otherwise (joined) both lines as one text in one cell
+// of both rows, for print::fitToCell to wrap into them before it shrinks.
+struct AddressBlock {
+    bool joined = false;
+    CellGeometry cell;
+    QString text;
+};
+AddressBlock addressBlock(const CellGeometry& first, const CellGeometry& second,
+                          const QString& line1, const QString& line2);
+
 // The font of a cell at its designed size, made smaller where the text would not fit the box; a
 // text of several lines fits by its widest line and by the height of all its lines. A text
 // narrows to no less than oneLineLeastPt (or its designed size, where that is smaller); what

@@ -524,10 +524,10 @@ void Tcustomer_f::Comp_Clear() {
     cmb_clas->addItems(customerlookup::gradeCaptions(dbmdl_f));
     cmb_clas->setCurrentIndex(0);
     cmb_gubun->setCurrentIndex(0);
-    // 과세구분 keeps the choice last made or shown: a clerk entering a run of customers of one
-    // VAT kind chooses it once. It starts at 포함 only when the window is shown; the box always
-    // holds an item, so a save never binds a missing letter.
-    if (cmb_tax->currentIndex() < 0) cmb_tax->setCurrentIndex(0);
+    // 과세구분 starts at 포함 as every other choice starts at its first item: a kind kept from
+    // the customer shown before (영세율, say) would be saved unasked for the next one, and every
+    // sale to it would go without VAT.
+    cmb_tax->setCurrentIndex(0);
 }
 
 bool Tcustomer_f::loadRecord() {

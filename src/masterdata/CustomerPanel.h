@@ -5,6 +5,7 @@
 // keeps what is its own: the employee and book numbers and how it reads its date box.
 
 #include <QDate>
+#include <QLineEdit>
 #include <optional>
 
 #include "common/code/BusinessNumberBox.h"
@@ -88,6 +89,12 @@ void showCustomerOnPanel(Panel& p, const customerlookup::Row& c) {
     p.edt_memo->setText(c.cu_memo);
     // An employee that no longer exists shows empty; its number stays until cleared.
     p.edt_damdang->setText(c.da_code.isEmpty() ? QString() : c.da_name);
+    // A name or an address longer than its box shows its start, where it is read from (setText
+    // leaves the caret, and so the view, at the end).
+    for (QLineEdit* e :
+         {p.edt_code, p.edt_nick, p.edt_name, p.edt_daepyo, p.edt_cadd1, p.edt_cadd2, p.edt_uptae,
+          p.edt_jongmok, p.edt_email, p.edt_email2, p.edt_memo, p.edt_damdang})
+        e->setCursorPosition(0);
 }
 
 }  // namespace masterdata

@@ -586,6 +586,14 @@ void TProduct_f::ac_savExecute() {
     const QString storedCode = text::ansiCut(row.code, masterdata::kProductCodeBytes);
     const bool isNew = savesNew();
     const bool isEdit = savesEdit();
+    // A minus opening stock is taken (a shop may start short), but never unasked: a slip of the
+    // minus key would move the present stock with it.
+    if ((isNew || isEdit) && row.su < money::Decimal3() && !edt_su->storedBeyondRange() &&
+        !ui::confirm(QStringLiteral("기초재고량이 마이너스(-) 값입니다. 현재고량도 그만큼 "
+                                    "줄어듭니다. 이대로 저장하시겠습니까?"))) {
+        edt_su->setFocus();
+        return;
+    }
 
     masterentry::SaveSteps s =
         masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),

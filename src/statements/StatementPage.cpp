@@ -510,7 +510,9 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
                 f.setBold(bold);
                 op.font = f;
                 op.alignment = e.align;
-                op.caption = e.role == Role::Caption;
+                // The seal lies over the supplier's block: it keeps off the supplier's own
+                // texts (a long 종목) as it keeps off the captions.
+                op.caption = e.role == Role::Caption || e.role == Role::Business;
                 if (ownDataPrinted && e.role == Role::Business) op.color = Qt::white;
                 break;
             }

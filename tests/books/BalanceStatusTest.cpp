@@ -104,6 +104,23 @@ TEST_F(BalanceStatusTest, CustomerBalancesAtTheEndAndBeforeThePeriod) {
     EXPECT_EQ(d.groups(), std::vector<int>{w.cPerson});
 }
 
+// The balance windows open on their rows alone: no filter row whose empty cells read as an empty
+// first balance.
+TEST_F(BalanceStatusTest, TheBalanceWindowsOpenWithoutAFilterRow) {
+    customer(dm, "C100", 10000);
+    {
+        TPresentBalance_f w;
+        w.show();
+        EXPECT_FALSE(w.cxGrid1->isFilterRowShown());
+        search(w, 0);
+        EXPECT_FALSE(w.cxGrid1->isFilterRowShown());
+        EXPECT_EQ(w.grid().text(0, w.cCode), "C100");
+    }
+    TBooksBalance_f b;
+    b.show();
+    EXPECT_FALSE(b.cxGrid1->isFilterRowShown());
+}
+
 TEST_F(BalanceStatusTest, HalfWonIsNotZeroAndTheRangeComesFromThePicker) {
     customer(dm, "A1", 0.5);
     customer(dm, "A2", 0);

@@ -322,6 +322,48 @@ TEST_F(InventoryAdjustmentTest, TabAfterAQuantityMovesToTheNextCellOfItsRow) {
     EXPECT_EQ(tree->currentIndex().column(), w.cJukyo);
 }
 
+// Thirteen digits typed into 조정수량 (a barcode scanned into the cell) are asked about: No puts
+// the cell back and moves no stock, Yes takes them.
+TEST_F(InventoryAdjustmentTest, AQuantityOfThirteenDigitsIsAskedAbout) {
+    TInventoryAdjustment_f w(nullptr);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTreeView* tree = w.prGrid1->treeView();
+    const ui::GridData& d = w.prGrid1->data();
+    const int r2 = record(w, "P2");
+    const double stock = d.number(r2, w.cNowsu);
+    const auto typeQuantity = [&](const QString& digits) {
+        tree->setFocus();
+        tree->setCurrentIndex(w.prGrid1->model()->indexOfRecord(r2, w.cEdtsu));
+        const auto keyTarget = [&] { return w.focusWidget() ? w.focusWidget() : tree; };
+        for (QChar ch : digits)
+            QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key(ch.unicode()), QString(ch),
+                                Qt::NoModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+    };
+    recorder.answers = {ui::Answer::No};
+    typeQuantity("8801234567890");
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.last(),
+              "조정수량이 8,801,234,567,890입니다. 이 수량으로 재고를 조정하시겠습니까?");
+    EXPECT_EQ(d.number(r2, w.cEdtsu), 0);
+    EXPECT_EQ(d.number(r2, w.cResultsu), stock);
+    EXPECT_FALSE(w.isTicked(r2));
+
+    recorder.answers = {ui::Answer::Yes};
+    typeQuantity("8801234567890");
+    EXPECT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(d.number(r2, w.cEdtsu), 8801234567890.0);
+    EXPECT_EQ(d.number(r2, w.cResultsu), stock + 8801234567890.0);
+    EXPECT_TRUE(w.isTicked(r2));
+
+    // A count of a shelf is taken unasked.
+    typeQuantity("-12");
+    EXPECT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(d.number(r2, w.cEdtsu), -12);
+}
+
 TEST_F(InventoryAdjustmentTest, DateTextThatIsNoDateIsRefused) {
     EXPECT_THROW(books::saveAdjustments(dm, "2024-02-30", {{a, "P1", "", "", "", 1, ""}}),
                  books::AdjustmentRefused);

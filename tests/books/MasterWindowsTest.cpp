@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
@@ -23,8 +25,10 @@
 #include "masterdata/Product.h"
 #include "masterdata/ProductGroup.h"
 #include "platform/ui/CloseGuard.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 
 namespace {
@@ -402,7 +406,7 @@ TEST_F(MasterWindowsTest, NewRecordsStartEveryChoiceAtTheNewRecordsValue) {
         std::unique_ptr<QDialog> w(m.make());
         w->show();
         button(*w, "ac_new")->click();
-        QStringList fresh = choices(*w);
+        const QStringList fresh = choices(*w);
         if (fresh.isEmpty()) continue;  // a master with nothing to choose
         // A record stored with every choice moved off that value, then shown.
         child<QLineEdit>(*w, m.nameBox)->setText("가나상사");
@@ -414,14 +418,85 @@ TEST_F(MasterWindowsTest, NewRecordsStartEveryChoiceAtTheNewRecordsValue) {
         EXPECT_NE(choices(*w), fresh);
         // The next new record starts where the first did.
         button(*w, "ac_new")->click();
-        QStringList next = choices(*w);
-        // The customer's 과세구분 alone keeps the kind last chosen or shown (CustomerTest).
-        if (QString::fromUtf8(m.window) == u"거래처") {
-            const auto vatKept = [](const QString& c) { return c.startsWith(u"cmb_tax="); };
-            next.removeIf(vatKept);
-            fresh.removeIf(vatKept);
+        EXPECT_EQ(choices(*w), fresh);
+        w->close();
+    }
+}
+
+// 등록 after a record was shown starts from what 등록 shows on a window that showed nothing:
+// every box, choice, tick and panel of the entry, not only its choices. A record stored with
+// each of them moved off its new value is shown, and 등록 pressed as the clerk presses it.
+TEST_F(MasterWindowsTest, ANewRecordTakesNothingFromTheRecordShownBefore) {
+    // The entry as the clerk sees it: the value of every named control outside the search bar
+    // (the code proposed follows the codes stored, whatever was shown).
+    const auto entry = [](QDialog& w) {
+        QStringList l;
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            const QString name = c->objectName();
+            if (name.isEmpty() || name.startsWith(u"qt_") || name == u"edt_find" ||
+                name == u"cmb_find" || name.startsWith(u"rdo_") || name == u"edt_code")
+                continue;
+            if (auto* e = qobject_cast<QLineEdit*>(c))
+                l << name + u'=' + e->text();
+            else if (auto* b = qobject_cast<QComboBox*>(c))
+                l << name + u'=' + b->currentText();
+            else if (auto* r = qobject_cast<QAbstractButton*>(c); r && r->isCheckable())
+                l << name + u'=' + (r->isChecked() ? u'1' : u'0');
+            else if (name.startsWith(u"pnl_") || name.startsWith(u"lab_"))
+                l << name + (c->isVisibleTo(&w) ? QStringLiteral("=shown")
+                                                : QStringLiteral("=hidden"));
         }
-        EXPECT_EQ(next, fresh);
+        l.sort();
+        return l;
+    };
+    for (const Master& m : kMasters) {
+        SCOPED_TRACE(m.window);
+        std::unique_ptr<QDialog> w(m.make());
+        w->show();
+        button(*w, "ac_new")->click();
+        const QStringList fresh = entry(*w);
+        // Every box that takes typing gets a value of its kind; every choice its next item;
+        // every pair of radios its other one.
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            const QString name = e->objectName();
+            if (name.isEmpty() || name.startsWith(u"qt_") || name == u"edt_find" ||
+                name == u"edt_code" || e->isReadOnly() || !e->isEnabled())
+                continue;
+            if (auto* n = qobject_cast<ui::NumberBox*>(e))
+                n->setDecimalValue(money::Decimal3::fromDouble(7));
+            else if (name == u"med_saupcode")
+                e->setText("1234567890");
+            else if (name == u"edt_email" || name == u"edt_email2")
+                e->setText("a@b.kr");
+            else if (name.startsWith(u"edt_tel") || name.startsWith(u"edt_hand") ||
+                     name == u"edt_fax")
+                e->setText("0321234567");
+            else if (name == u"edt_cpost")
+                e->setText("21999");
+            else if (name == u"edt_subcode")
+                e->setText("0001");
+            else if (!name.startsWith(u"dte_") && !e->parent()->objectName().startsWith(u"dte_"))
+                e->setText("가나상사");
+        }
+        if (auto* d = w->findChild<ui::DateBox*>("dte_date")) d->setDate(QDate(2021, 6, 30));
+        for (QComboBox* c : choiceBoxes(*w))
+            c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+        for (QRadioButton* r : w->findChildren<QRadioButton*>())
+            if (!r->objectName().startsWith(u"rdo_") && r->isEnabled() && !r->isChecked() &&
+                r->isVisibleTo(w.get()))
+                r->setChecked(true);
+        recorder.messages.clear();
+        button(*w, "ac_sav")->click();
+        ASSERT_TRUE(recorder.messages.isEmpty())
+            << recorder.last().toStdString() << recorder.messages.back().details.toStdString();
+        ASSERT_EQ(stored(m, "가나상사"), 1);
+
+        // Shown again from the list, then 등록.
+        button(*w, "ac_cnc")->click();
+        clickRow(*w, "가나상사");
+        EXPECT_NE(entry(*w), fresh);
+        button(*w, "ac_new")->click();
+        EXPECT_EQ(entry(*w), fresh);
         w->close();
     }
 }

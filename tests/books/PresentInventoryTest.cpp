@@ -86,6 +86,13 @@ TEST_F(PresentInventoryTest, RegisteredPriceRowOfTheDefaultRange) {
     EXPECT_EQ(d.number(1, w.cPresentMoney), 0);
 }
 
+// 품목별 재고 opens on its rows alone: no filter row whose empty cells read as an empty first row.
+TEST_F(PresentInventoryTest, OpensWithoutAFilterRow) {
+    TPresentInventory_f w;
+    w.show();
+    EXPECT_FALSE(w.cxGrid1->isFilterRowShown());
+}
+
 TEST_F(PresentInventoryTest, MovingAverageValuesTheEndStock) {
     TPresentInventory_f w;
     w.show();

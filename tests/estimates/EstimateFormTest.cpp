@@ -314,6 +314,24 @@ TEST_F(EstimateFormTest, EnterMovesOn) {
     type(f->ced_saledan, "100");
     QTest::keyClick(f->edt_bigo, Qt::Key_Return);
     EXPECT_EQ(f->doc.lines.size(), 1u);
+
+    // The purchase order's line goes the same way: Enter after 단가 to 비고, and Enter there
+    // saves the line rather than leaving it unsaved on the 저장 button.
+    auto o = open(DocKind::Order);
+    o->show();
+    o->cb_pummyung->setChecked(true);
+    o->edt_pummyung->setText("메모지");
+    type(o->ced_salesu, "2");
+    o->ced_saledan->setFocus();
+    QTest::keyClicks(o->ced_saledan, "150");
+    QTest::keyClick(o->ced_saledan, Qt::Key_Return);
+    EXPECT_EQ(o->focusWidget(), o->edt_bigo);
+    o->edt_bigo->setText("급함");
+    QTest::keyClick(o->edt_bigo, Qt::Key_Return);
+    ASSERT_EQ(o->doc.lines.size(), 1u);
+    EXPECT_EQ(o->doc.lines[0].pummyung, "메모지");
+    EXPECT_EQ(o->doc.lines[0].dan, money::Decimal3::fromDouble(150));
+    EXPECT_EQ(o->doc.lines[0].message, "급함");
 }
 
 // The purchase-order form's own ways: a changed date sends the focus to the product box, and a
@@ -372,8 +390,8 @@ TEST_F(EstimateFormTest, AClickAfterAnOrderDateChangeKeepsTheClerksFocus) {
     EXPECT_EQ(f->dte_delivery->text(), QStringLiteral("2024-05-20"));
 }
 
-// The sum row under the lines counts the items and sums quantity, unit price and the money
-// columns, in the order form as in the estimate form.
+// The sum row under the lines counts the items and sums quantity and the money columns, in the
+// order form as in the estimate form; unit prices of different goods add up to nothing.
 TEST_F(EstimateFormTest, TheSumRowHoldsTheQuantityInBothForms) {
     for (DocKind kind : {DocKind::Order, DocKind::Estimate}) {
         SCOPED_TRACE(kind == DocKind::Order ? "order" : "estimate");
@@ -385,8 +403,7 @@ TEST_F(EstimateFormTest, TheSumRowHoldsTheQuantityInBothForms) {
         for (int i = 0; i < int(g.footerSummaries().size()); ++i)
             sums << g.column(g.footerSummaries()[size_t(i)].column).caption + u'=' +
                         g.footerText(i);
-        EXPECT_EQ(sums, (QStringList{"품명=2", "수량=5", "단가=1,600", "금액=3,909", "세액=391",
-                                     "합계=4,300"}));
+        EXPECT_EQ(sums, (QStringList{"품명=2", "수량=5", "금액=3,909", "세액=391", "합계=4,300"}));
     }
 }
 

@@ -187,9 +187,19 @@ TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
                 const double mm = QFontMetricsF(f, &device).horizontalAdvance(line) * 25.4 / 1200.0;
                 EXPECT_LE(mm, inner.width() + 1e-6) << op.text.toStdString();
             }
+            // A cell, or an address's two rows taken as one.
+            QList<QRectF> boxes;
+            for (const invoices::CellGeometry& g : geometry) boxes << g.box;
+            for (int c : {1, 2})
+                for (int a : {1, 3})
+                    boxes << geometry.value(QStringLiteral("QRLabelAddr%1%2").arg(c).arg(a))
+                                 .box.united(
+                                     geometry
+                                         .value(QStringLiteral("QRLabelAddr%1%2").arg(c).arg(a + 1))
+                                         .box);
             bool inACell = false;
-            for (const invoices::CellGeometry& g : geometry)
-                if (g.box.translated(20, 12).contains(inner.adjusted(1e-6, 1e-6, -1e-6, -1e-6)))
+            for (const QRectF& b : boxes)
+                if (b.translated(20, 12).contains(inner.adjusted(1e-6, 1e-6, -1e-6, -1e-6)))
                     inACell = true;
             EXPECT_TRUE(inACell || op.text == QStringLiteral("- 이하여백 -"))
                 << op.text.toStdString();

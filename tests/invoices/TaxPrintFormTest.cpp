@@ -22,6 +22,10 @@
 #include "invoices/Tax_p.h"
 #include "invoices/WindowList.h"
 #include "platform/print/PreviewDialog.h"
+#include "platform/print/PrintEngine.h"
+#include "support/PaintedText.h"
+#include "support/PdfWords.h"
+#include "support/SpokenText.h"
 
 namespace {
 
@@ -280,6 +284,76 @@ TEST_F(TaxPrintFormTest, ABatchRowPrintsAsOneLineOfItsDate) {
     EXPECT_NE(p.findText("31"), nullptr);
     EXPECT_EQ(opsOf(printed[0], DrawOp::Kind::Ellipse), 2);
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// The buyer's address as long as its field takes (70 bytes) with no second line: on both papers,
+// issued with F10 from the deal and printed from the batch, it wraps into the two rows of its
+// cell and prints whole, at 6 points or more, inside its cell at every resolution and in the PDF.
+TEST_F(TaxPrintFormTest, TheBuyersLongestAddressPrintsWholeOnBothPapers) {
+    const QString address =
+        QStringLiteral("인천광역시 연수구 컨벤시아대로 165 포스코타워 현장사무소 본관 3층 B1동");
+    exec({QStringLiteral("update customer set cu_cadd1 = '%1', cu_cadd2 = null where cu_no = %2")
+              .arg(address)
+              .arg(c1)});
+    setting("se_taxpreview", "바로인쇄");
+    setting("se_texpaper", "가용지");
+    // From the deal: F10's 세금계산서 and 계산서.
+    deals::DealDraft d = sale(2, 1, 0);
+    ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
+    for (const bool exempt : {false, true}) {
+        deal::setRequest(dealtest::request("grid", "A", c1, d.MaSelectNO));
+        TDeal_f f;
+        ASSERT_TRUE(f.opened());
+        (exempt ? f.ac_bil : f.ac_tax)->trigger();
+    }
+    // From the batch: one row of each kind.
+    for (const auto kind : {invoices::InvoiceKind::Tax, invoices::InvoiceKind::Exempt}) {
+        invoices::BatchPrintRow row;
+        row.compCode = "123-45-67890";
+        row.compName = "가나상사(주)";
+        row.add1 = address;
+        row.date = "2024-03-31";
+        row.summary = "볼펜 외 3건";
+        row.supply = row.total = 100000;
+        EXPECT_TRUE(invoices::printBatchRow(dm, kind, row, false, nullptr));
+    }
+    ASSERT_EQ(printed.size(), 4u);
+    for (const print::PrintedDocument& doc : printed) {
+        SCOPED_TRACE(doc.formName.toStdString());
+        // The address alone, whose ink at its cell's edge is no neighbour's.
+        print::PrintedDocument addressOps;
+        addressOps.page = doc.page;
+        addressOps.formName = doc.formName;
+        addressOps.pages.emplace_back();
+        for (const DrawOp& op : doc.pages.at(0).ops)
+            if (op.kind == DrawOp::Kind::Text && op.text.contains(u"연수구"))
+                addressOps.pages[0].ops.push_back(op);
+        ASSERT_EQ(addressOps.pages[0].ops.size(), 2u);  // both copies
+        for (const DrawOp& op : addressOps.pages[0].ops) {
+            EXPECT_EQ(testsupport::spoken(op.text), testsupport::spoken(address))
+                << op.text.toStdString();
+            // Wrapped into both rows before it shrinks: no one-line print at the floor beside an
+            // empty second row.
+            EXPECT_EQ(op.text.count(u'\n'), 1) << op.text.toStdString();
+            EXPECT_GE(op.font.pointSizeF(), 7.5);
+            EXPECT_LE(print::linesHeightMm(op.font, int(op.text.count(u'\n')) + 1),
+                      op.rect.height() + 1e-6);
+        }
+        EXPECT_EQ(testsupport::textsOutsideCells(addressOps), QStringList());
+        for (int dpi : {150, 200, 300, 600}) {
+            SCOPED_TRACE(dpi);
+            EXPECT_EQ(testsupport::textsClippedAtCells(addressOps, dpi), QStringList());
+            for (const testsupport::PaintedText& t :
+                 testsupport::paintedTexts(addressOps.pages[0], dpi))
+                EXPECT_GE(t.points, 6 - 1e-9) << t.text.toStdString() << " " << t.pixelSize;
+        }
+        if (const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS"); !dir.isEmpty()) {
+            static int n = 0;
+            const QString base = dir + "/" + doc.formName + "-address-" + QString::number(++n);
+            print::writePdf(doc, base + ".pdf");
+            EXPECT_TRUE(print::renderPageImage(doc, 0, 150).save(base + "-150.png"));
+        }
+    }
 }
 
 // A printer that fails: the user reads in Korean that the invoice did not print, the system's

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -123,50 +124,72 @@ TEST_F(CustomerTest, NewCustomerIsAppendedAndAFailedSaveKeepsThePanel) {
               "OAII");
 }
 
-// 과세구분 keeps the kind last chosen or shown for the next new customer, so a run of customers
-// of one kind is entered choosing it once; 거래처구분 and 출고등급 start again at 매출처 and the
-// first grade. Only a window being opened starts at 포함.
-TEST_F(CustomerTest, ANewCustomerKeepsTheVatKindLastChosen) {
+// A new customer starts at 포함 whatever the customer saved or shown before: after the L/C buyer
+// saved with 영세율, the next customer saved without a look at 과세구분 is stored 포함, as are
+// its 거래처구분 and 출고등급 at their first items.
+TEST_F(CustomerTest, ANewCustomerStartsAtTheVatKindOfANewOne) {
     Tcustomer_f f;
     f.show();
     EXPECT_EQ(f.cmb_tax->currentText(), "포함");
     f.ac_newExecute();
-    f.edt_nick->setText("별도상회");
-    f.edt_name->setText("별도상회");
+    f.edt_nick->setText("해외바이어");
+    f.edt_name->setText("해외바이어");
     f.cmb_gubun->setCurrentIndex(2);
     f.cmb_clas->setCurrentIndex(3);
-    f.cmb_tax->setCurrentIndex(1);
+    f.cmb_tax->setCurrentIndex(3);
     f.ac_savExecute();
     ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_tax from customer where cu_nick = '해외바이어'"), "Z");
 
-    f.ac_newExecute();
-    EXPECT_EQ(f.cmb_tax->currentText(), "별도");
+    // 등록 at once, the saved buyer still shown.
+    QTest::mouseClick(f.ac_new, Qt::LeftButton);
+    EXPECT_EQ(f.cmb_tax->currentText(), "포함");
     EXPECT_EQ(f.cmb_gubun->currentIndex(), 0);
     EXPECT_EQ(f.cmb_clas->currentIndex(), 0);
-    f.edt_nick->setText("둘째");
-    f.edt_name->setText("둘째");
-    f.ac_savExecute();
+    f.edt_nick->setText("(주)서해목재");
+    f.edt_name->setText("(주)서해목재");
+    QTest::mouseClick(f.ac_sav, Qt::LeftButton);
     ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
-    EXPECT_EQ(scalar("select cu_gubun || cu_class || cu_tax from customer where cu_nick = '둘째'"),
-              "OAO");
+    EXPECT_EQ(scalar("select cu_gubun || cu_class || cu_tax from customer where "
+                     "cu_nick = '(주)서해목재'"),
+              "OAI");
 
-    // A customer shown leaves its kind in the box, and 등록 and 취소 keep it.
+    // The buyer chosen in the list, then 등록; a kind chosen and dropped by 취소 is gone too.
     f.cuGrid1CellClick(
-        f.recordOfNo(scalar("select cu_no from customer where cu_code = '000001'").toInt()));
-    EXPECT_EQ(f.cmb_tax->currentText(), "포함");
-    f.ac_newExecute();
+        f.recordOfNo(scalar("select cu_no from customer where cu_nick = '해외바이어'").toInt()));
+    EXPECT_EQ(f.cmb_tax->currentText(), "영세율");
+    QTest::mouseClick(f.ac_new, Qt::LeftButton);
     EXPECT_EQ(f.cmb_tax->currentText(), "포함");
     f.cmb_tax->setCurrentIndex(4);
     f.ac_cncExecute();
-    f.ac_newExecute();
-    EXPECT_EQ(f.cmb_tax->currentText(), "없음");
+    QTest::mouseClick(f.ac_new, Qt::LeftButton);
+    EXPECT_EQ(f.cmb_tax->currentText(), "포함");
     f.ac_cncExecute();
-    f.close();
+}
 
-    Tcustomer_f again;
-    again.show();
-    again.ac_newExecute();
-    EXPECT_EQ(again.cmb_tax->currentText(), "포함");
+// A customer chosen in the list shows its long 거래처명 and address from their start, where a
+// clerk reads them, not their last words.
+TEST_F(CustomerTest, ALongNameShowsItsStart) {
+    const QString name = QStringLiteral("(주)서해목재인테리어 인천지사 현장사무소");
+    const QString address =
+        QStringLiteral("인천광역시 연수구 컨벤시아대로 165 포스코타워 현장사무소 본관 3층 B1동");
+    exec({QStringLiteral("update customer set cu_name = '%1', cu_cadd1 = '%2' where cu_code = "
+                         "'000001'")
+              .arg(name, address)});
+    Tcustomer_f f;
+    f.show();
+    f.resize(1006, 641);
+    QCoreApplication::processEvents();
+    f.cuGrid1CellClick(
+        f.recordOfNo(scalar("select cu_no from customer where cu_code = '000001'").toInt()));
+    for (QLineEdit* e : {f.edt_name, f.edt_cadd1}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        ASSERT_GT(e->fontMetrics().horizontalAdvance(e->text()), e->width());  // longer than shown
+        EXPECT_EQ(e->cursorPosition(), 0);
+        // The first letters are painted where the box begins.
+        EXPECT_LT(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                  e->fontMetrics().averageCharWidth() * 2);
+    }
 }
 
 // A search while a record is being edited asks before the typed record goes, and asks before the

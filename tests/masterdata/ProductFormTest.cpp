@@ -191,6 +191,44 @@ TEST_F(ProductFormTest, AMistypedNumberStopsTheSaveAndAnEmptyBoxReadsZero) {
     EXPECT_EQ(scalar("select count(*) from product where pr_inprice = 0 and pr_safesu = 0"), "1");
 }
 
+// A minus 기초재고량 is saved only when the clerk says so: No keeps the entry and saves nothing,
+// Yes saves it, on a new product as on an edited one.
+TEST_F(ProductFormTest, AMinusOpeningStockIsAskedBeforeItIsSaved) {
+    TProduct_f f;
+    f.show();
+    QTest::mouseClick(f.ac_new, Qt::LeftButton);
+    f.edt_pummyung->setText(QStringLiteral("합판"));
+    f.edt_su->setFocus();
+    f.edt_su->selectAll();
+    QTest::keyClicks(f.edt_su, "-5");
+    recorder.answers = {ui::Answer::No};
+    QTest::mouseClick(f.ac_sav, Qt::LeftButton);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("기초재고량이 마이너스(-) 값입니다.")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select count(*) from product"), "0");
+    EXPECT_EQ(f.mode(), Mode::New);
+    EXPECT_EQ(f.focusWidget(), f.edt_su);
+
+    recorder.answers = {ui::Answer::Yes};
+    QTest::mouseClick(f.ac_sav, Qt::LeftButton);
+    EXPECT_EQ(scalar("select pr_su from product where pr_pummyung = '합판'").toDouble(), -5);
+
+    // A plain figure saves unasked; a minus typed over it in 수정 is asked again.
+    recorder.messages.clear();
+    QTest::mouseClick(f.ac_edt, Qt::LeftButton);
+    f.edt_su->setDecimalValue(money::Decimal3::fromDouble(3));
+    QTest::mouseClick(f.ac_sav, Qt::LeftButton);
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select pr_su from product where pr_pummyung = '합판'").toDouble(), 3);
+    QTest::mouseClick(f.ac_edt, Qt::LeftButton);
+    f.edt_su->setDecimalValue(money::Decimal3::fromDouble(-2));
+    recorder.answers = {ui::Answer::No};
+    QTest::mouseClick(f.ac_sav, Qt::LeftButton);
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(scalar("select pr_su from product where pr_pummyung = '합판'").toDouble(), 3);
+}
+
 TEST_F(ProductFormTest, CopyRegistrationKeepsEverythingButTheCode) {
     const int pen = addProduct(dm, "000001", "볼펜");
     exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '문구')",

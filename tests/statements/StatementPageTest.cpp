@@ -206,6 +206,45 @@ TEST(StatementPage, TheSealKeepsOffTheCaptions) {
     }
 }
 
+// The seal keeps off the supplier's own texts it lies over as it keeps off the captions: a long
+// 종목 and 업태 read whole through its ring, on both sides of the statement.
+TEST(StatementPage, TheSealKeepsOffTheSuppliersTexts) {
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    {
+        QPainter p(&seal);
+        p.setPen(QPen(QColor(220, 30, 30), 8));
+        p.drawEllipse(QRectF(8, 8, 104, 104));
+    }
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
+        for (const bool purchase : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << l->formName.toStdString() << " purchase " << purchase);
+            StatementDocument d = doc(3, 10, 4);
+            if (purchase) d.side = statements::Side::Purchase, d.gubun = 'B';
+            d.business = {"123-45-67890",
+                          "서해인테리어",
+                          "김대표",
+                          "인천시 연수구",
+                          "3층",
+                          "도매 및 소매업 건설업",
+                          "사무용가구 인테리어자재 시공"};
+            d.stamp = seal;
+            d.stampWidthMm = 20;
+            d.stampHeightMm = 18;
+            const print::PrintedDocument printed = compose(*l, d);
+            QStringList texts;
+            for (const DrawOp& op : printed.pages.at(0).ops)
+                if (op.kind == DrawOp::Kind::Text &&
+                    (op.text.contains(u"도매") || op.text.contains(u"사무용가구")))
+                    texts << op.text;
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(testsupport::captionsCrossedByPictures(printed, 0, 300, texts),
+                      QStringList());
+        }
+    }
+}
+
 TEST(StatementPage, TwentyBytesOfNameFitTenPointBoldAndMoreGoSmall) {
     QImage device(10, 10, QImage::Format_RGB32);
     device.setDotsPerMeterX(int(96 / 0.0254 + 0.5));

@@ -565,14 +565,16 @@ void TLogin_f::FirstRunPrompts() {
     const QString provider = settingsrow::text(dm_, QStringLiteral("ki_connected"));
     if (ini.value(QStringLiteral("Setting"), QStringLiteral("EDI")) == QLatin1String("N") &&
         provider != QLatin1String("SmileEDI") && provider != QLatin1String("Hiworks")) {
-        if (!ui::confirm(QStringLiteral("전자세금계산서 발행에 사용할 연계 사업자를 "
-                                        "선택하십시오.\r\r이 메세지는 전자세금계산서 "
-                                        "연계 사업자 선택 창을 확인하시면 다음부터 열리지 "
-                                        "않습니다.\r지금 전자세금계산서 연계 "
-                                        "사업자 선택 창으로 이동 하시겠습니까?")))
-            return;
-        programState().op_frm3 = QStringLiteral("edi");
-        if (m) m->openWindow(QStringLiteral("TSetting_f"), QStringLiteral("환경설정"));
+        // Asked once: a shop that issues no electronic invoices says No once, not at every
+        // start; the provider stays to be chosen in 환경설정.
+        if (ui::confirm(QStringLiteral("전자세금계산서 발행에 사용할 연계 사업자를 "
+                                       "선택하십시오.\r\r이 메세지는 전자세금계산서 "
+                                       "연계 사업자 선택 창을 확인하시면 다음부터 열리지 "
+                                       "않습니다.\r지금 전자세금계산서 연계 "
+                                       "사업자 선택 창으로 이동 하시겠습니까?"))) {
+            programState().op_frm3 = QStringLiteral("edi");
+            if (m) m->openWindow(QStringLiteral("TSetting_f"), QStringLiteral("환경설정"));
+        }
         ini.load(userini::iniPath());
         ini.setValue(QStringLiteral("Setting"), QStringLiteral("EDI"), QStringLiteral("Y"));
         try {
