@@ -217,8 +217,20 @@ void BM_BatchPaperListingBusiestMonth(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// The pages the engine has written to the file since it was opened, by every attachment. With
+// forced writes each is a write that waits for the disk: what a row's commit costs by the clock,
+// which an instruction count does not see.
+qint64 pagesWritten(Tdbmdl_f& dm) {
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(QStringLiteral(
+        "select mon$page_writes from mon$io_stats where mon$stat_group = 0"));
+    read.q.open();
+    return read.q.eof() ? 0 : read.q.field(0).asInt64();
+}
+
 // The run, timed either with its one commit a row or joined to one outer write, whose single
-// commit is left out of the time: the difference is the commits' share.
+// commit is left out of the time: the difference is the commits' share. The pages written a row
+// are counted beside the time.
 void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
     const bool commits = state.range(1) != 0;
     const QString copy = copyPath("batchrun");
@@ -234,12 +246,14 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
     std::size_t pages = 0;
     print::setPrinterSink([&](const print::PrintedDocument& d) { pages += d.pages.size(); });
     std::size_t n = 0;
+    qint64 written = 0;
     for (auto _ : state) {
         std::vector<invoices::BatchIssueRow> rows =
             invoices::batchRows(invoices::BatchSelection(dm).customers(f, QStringLiteral("코드순")),
                                 f.end.left(8) + QStringLiteral("28"), QStringLiteral("청구"));
         n = rows.size();
         invoices::BatchRunResult r;
+        const qint64 pagesBefore = pagesWritten(dm);
         const auto run = [&] {
             r = invoices::BatchRun(dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Sales)
                     .run(rows, false, {}, {}, nullptr);
@@ -259,9 +273,12 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
             });
             state.SetIterationTime(seconds);
         }
+        written += pagesWritten(dm) - pagesBefore;
         if (r.issued != int(n)) state.SkipWithError("not every row was issued");
     }
     state.counters["rows"] = double(n);
+    state.counters["pages_per_row"] =
+        double(written) / double(std::max<std::size_t>(n, 1)) / double(state.iterations());
     state.counters["pages"] = double(pages);
     state.counters["per_row_ms"] =
         benchmark::Counter(double(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
@@ -364,6 +381,7 @@ void registerBenchmarks() {
         ->ArgNames({"server", "commits"})
         ->Args({0, 1})
         ->Args({0, 0})
+        ->Args({1, 1})
         ->Args({1, 0})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

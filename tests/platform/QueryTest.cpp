@@ -262,6 +262,62 @@ TEST_F(QueryTest, FieldNamesFollowTheStatementAndTheText) {
         EXPECT_EQ(r.fieldByName(QString::fromLatin1("i") + u'd').asInteger(), 1);
 }
 
+// A text read again, in the next rows or the same one, is the string made for it before, shared:
+// a loop over many rows makes a string only where the text changes. What the reader does with
+// the string it holds never reaches the next read, and it stays whole once the rows are gone.
+TEST_F(QueryTest, EqualTextsReadRowAfterRowAreOneSharedString) {
+    w.setSql(QStringLiteral("insert into t (id, name, code) values (:id, :n, :c)"));
+    const struct {
+        const char* name;  // nullptr: NULL
+        const char* code;
+    } rows[] = {{"생수 500", "AB"}, {"생수 500", "AB"}, {nullptr, "AB"},
+                {"생수 500", "AC"}, {"생수 2L", "AC"},  {"생수 2L", "AC  "}};
+    int id = 0;
+    for (const auto& row : rows) {
+        w.bind(QStringLiteral("id"), ++id);
+        w.bind(QStringLiteral("n"), row.name ? QVariant(QString::fromUtf8(row.name)) : QVariant());
+        w.bind(QStringLiteral("c"), QString::fromUtf8(row.code));
+        w.execSql();
+    }
+    write.commit();
+    r.setSql(QStringLiteral("select name, code from t order by id"));
+    r.open();
+    QList<QString> names, codes;
+    for (r.first(); !r.eof(); r.next()) {
+        names << r.fieldByName(QStringLiteral("name")).asString();
+        codes << r.fieldByName(QStringLiteral("code")).asString();
+        EXPECT_TRUE(r.fieldByName(QStringLiteral("code")).asString().isSharedWith(codes.back()));
+    }
+    ASSERT_EQ(names.size(), 6);
+    EXPECT_EQ(names, (QList<QString>{QStringLiteral("생수 500"), QStringLiteral("생수 500"),
+                                     QString(), QStringLiteral("생수 500"),
+                                     QStringLiteral("생수 2L"), QStringLiteral("생수 2L")}));
+    EXPECT_EQ(codes, (QList<QString>{QStringLiteral("AB"), QStringLiteral("AB"),
+                                     QStringLiteral("AB"), QStringLiteral("AC"),
+                                     QStringLiteral("AC"), QStringLiteral("AC")}));
+    EXPECT_TRUE(names[1].isSharedWith(names[0]));
+    EXPECT_TRUE(names[3].isSharedWith(names[0]));  // past a NULL
+    EXPECT_TRUE(codes[2].isSharedWith(codes[0]));
+    EXPECT_FALSE(codes[3].isSharedWith(codes[2]));
+    EXPECT_TRUE(codes[5].isSharedWith(codes[3]));  // the padding is no part of the text
+
+    // A string changed by its reader is its own; the next read is the stored text.
+    r.first();
+    QString held = r.fieldByName(QStringLiteral("name")).asString();
+    held[0] = u'X';
+    r.next();
+    EXPECT_EQ(r.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("생수 500"));
+    EXPECT_EQ(held, QStringLiteral("X수 500"));
+
+    // The rows go, and a new read of other rows takes their place: what was read stays.
+    r.close();
+    r.setSql(QStringLiteral("select code as name from t where id = 1"));
+    r.open();
+    EXPECT_EQ(r.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("AB"));
+    EXPECT_EQ(names[4], QStringLiteral("생수 2L"));
+    EXPECT_EQ(codes[0], QStringLiteral("AB"));
+}
+
 // A read of many rows spans many storage blocks; every row and NULL must come back as stored.
 TEST_F(QueryTest, ManyRowsAcrossStorageBlocks) {
     w.setSql(QStringLiteral("insert into t (name, amount) values (:n, :a)"));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/db/Fb.h"
 
@@ -102,12 +103,15 @@ void RowStore::describe(IMessageMetadata* meta) {
         c.charset = meta->getCharSet(&st, i);
         c.offset = meta->getOffset(&st, i);
         c.nullOffset = meta->getNullOffset(&st, i);
+        c.divisor = c.scale < 0 ? double(pow10(-c.scale)) : 1.0;
         if (!colIndex_.contains(c.name)) colIndex_.insert(c.name, int(i));
         cols_.push_back(c);
     }
     size_t widest = 0;
     for (const Column& c : cols_) widest += c.type == SQL_BLOB ? 4 : 2 + c.length;
     narrowOffsets_ = widest < kNullCell16;
+    rowMost_ = widest;
+    texts_.assign(cols_.size(), TextSlot());
 }
 
 void RowStore::clear() {
@@ -115,6 +119,8 @@ void RowStore::clear() {
     blocks_.clear();
     blockUsed_ = blockSize_ = 0;
     blobs_.clear();
+    // The cells the texts were made from go with the blocks.
+    for (TextSlot& slot : texts_) slot = TextSlot();
 }
 
 // Row storage grows in blocks that double from small to a few megabytes, so that a look-up of
@@ -194,9 +200,20 @@ char* RowStore::reserveRow(size_t bytes) {
 // back to the block; a row whose columns could make it wide is measured first instead, so that
 // wide columns do not take a block a row.
 void RowStore::append(const unsigned char* msg, IAttachment* att, ITransaction* tr) {
+    if (narrowOffsets_)
+        appendRow<true>(msg, att, tr);
+    else
+        appendRow<false>(msg, att, tr);
+}
+
+// The row starts with the offset of each of its cells (two bytes each where the widest row the
+// columns allow fits them), so that nothing beside the rows grows with the row count.
+template <bool narrow>
+void RowStore::appendRow(const unsigned char* msg, IAttachment* att, ITransaction* tr) {
+    using Offset = std::conditional_t<narrow, uint16_t, uint32_t>;
+    constexpr Offset kNull = narrow ? Offset(kNullCell16) : Offset(kNullCell);
     const size_t ncols = cols_.size();
-    size_t most = 0;
-    for (const Column& c : cols_) most += c.type == SQL_BLOB ? 4 : 2 + c.length;
+    size_t most = rowMost_;
     if (most > 16384) {
         most = 0;
         for (const Column& c : cols_) {
@@ -207,56 +224,64 @@ void RowStore::append(const unsigned char* msg, IAttachment* att, ITransaction* 
                 most += c.type == SQL_BLOB ? 4 : 2 + c.length;
         }
     }
-    // The row starts with the offset of each of its cells (two bytes each where the widest row
-    // the columns allow fits them), so that nothing beside the rows grows with the row count.
-    const bool narrow = narrowOffsets_;
-    const size_t head = ncols * (narrow ? sizeof(uint16_t) : sizeof(uint32_t));
+    const size_t head = ncols * sizeof(Offset);
     most = (head + most + 3) & ~size_t(3);
     char* start = reserveRow(most);
     rows_.push_back(start);
-    uint16_t* cell16 = reinterpret_cast<uint16_t*>(start);
-    uint32_t* cell32 = reinterpret_cast<uint32_t*>(start);
-    auto setCell = [&](size_t i, uint32_t v) {
-        if (narrow)
-            cell16[i] = uint16_t(v);
-        else
-            cell32[i] = v;
-    };
+    Offset* cells = reinterpret_cast<Offset*>(start);
     char* row = start + head;
     uint32_t pos = 0;
     for (size_t i = 0; i < ncols; ++i) {
         const Column& c = cols_[i];
         if (*reinterpret_cast<const short*>(msg + c.nullOffset)) {
-            setCell(i, narrow ? kNullCell16 : kNullCell);
+            cells[i] = kNull;
             continue;
         }
-        setCell(i, pos);
+        cells[i] = Offset(pos);
         const unsigned char* src = msg + c.offset;
-        if (c.type == SQL_VARYING) {
-            const uint16_t len = *reinterpret_cast<const uint16_t*>(src);
-            std::memcpy(row + pos, src, 2 + len);
-            pos += 2 + len;
-        } else if (c.type == SQL_TEXT) {
-            // CHAR columns come blank-padded, to four bytes a character over UTF-8: mostly
-            // padding, skipped eight blanks at a time.
-            unsigned len = c.length;
-            uint64_t tail;
-            while (len >= 8 &&
-                   (std::memcpy(&tail, src + len - 8, 8), tail == 0x2020202020202020ull))
-                len -= 8;
-            while (len > 0 && src[len - 1] == ' ') --len;
-            const uint16_t len16 = uint16_t(len);
-            std::memcpy(row + pos, &len16, 2);
-            std::memcpy(row + pos + 2, src, len);
-            pos += 2 + len;
-        } else if (c.type == SQL_BLOB) {
-            const uint32_t idx = uint32_t(blobs_.size());
-            blobs_.push_back(readBlob(att, tr, reinterpret_cast<const ISC_QUAD*>(src)));
-            std::memcpy(row + pos, &idx, 4);
-            pos += 4;
-        } else {
-            std::memcpy(row + pos, src, c.length);
-            pos += c.length;
+        switch (c.type) {
+            case SQL_VARYING: {
+                uint16_t len;
+                std::memcpy(&len, src, 2);
+                std::memcpy(row + pos, src, 2 + size_t(len));
+                pos += 2 + len;
+                break;
+            }
+            case SQL_TEXT: {
+                // CHAR columns come blank-padded, to four bytes a character over UTF-8: mostly
+                // padding, skipped eight blanks at a time.
+                unsigned len = c.length;
+                uint64_t tail;
+                while (len >= 8 &&
+                       (std::memcpy(&tail, src + len - 8, 8), tail == 0x2020202020202020ull))
+                    len -= 8;
+                while (len > 0 && src[len - 1] == ' ') --len;
+                const uint16_t len16 = uint16_t(len);
+                std::memcpy(row + pos, &len16, 2);
+                std::memcpy(row + pos + 2, src, len);
+                pos += 2 + len;
+                break;
+            }
+            case SQL_BLOB: {
+                const uint32_t idx = uint32_t(blobs_.size());
+                blobs_.push_back(readBlob(att, tr, reinterpret_cast<const ISC_QUAD*>(src)));
+                std::memcpy(row + pos, &idx, 4);
+                pos += 4;
+                break;
+            }
+            case SQL_LONG:
+                std::memcpy(row + pos, src, 4);
+                pos += 4;
+                break;
+            case SQL_INT64:
+            case SQL_DOUBLE:
+                std::memcpy(row + pos, src, 8);
+                pos += 8;
+                break;
+            default:
+                std::memcpy(row + pos, src, c.length);
+                pos += c.length;
+                break;
         }
     }
     blockUsed_ -= most - ((head + pos + 3) & ~size_t(3));
@@ -491,17 +516,31 @@ QVariant Field::value() const {
     }
 }
 
+// A text cell's text. One equal to the text of the column read last is that text again, shared:
+// no new string for the date or class a loop meets row after row.
+QString RowStore::text(int col, const char* cell) const {
+    TextSlot& slot = texts_[size_t(col)];
+    uint16_t len;
+    std::memcpy(&len, cell, 2);
+    if (slot.cell) {
+        uint16_t last;
+        std::memcpy(&last, slot.cell, 2);
+        if (slot.cell == cell || (last == len && std::memcmp(slot.cell + 2, cell + 2, len) == 0))
+            return slot.text;
+    }
+    slot.cell = cell;
+    slot.text = QString::fromUtf8(cell + 2, len);
+    return slot.text;
+}
+
 QString Field::asString() const {
     const char* p = cell();
     if (!p) return {};
     const auto& c = rows_->cols_[size_t(col_)];
     switch (c.type) {
         case SQL_VARYING:
-        case SQL_TEXT: {
-            uint16_t len;
-            std::memcpy(&len, p, 2);
-            return QString::fromUtf8(p + 2, len);
-        }
+        case SQL_TEXT:
+            return rows_->text(col_, p);
         case SQL_BLOB:
             return QString::fromUtf8(asBytes());
         case SQL_SHORT:
@@ -545,7 +584,8 @@ double Field::asFloat() const {
         case SQL_LONG:
         case SQL_INT64: {
             const qint64 v = asInt64Raw(p, c.type);
-            return c.scale < 0 ? double(v) / double(pow10(-c.scale)) : double(v * pow10(c.scale));
+            if (c.scale == 0) return double(v);
+            return c.scale < 0 ? double(v) / c.divisor : double(v * pow10(c.scale));
         }
         case SQL_BOOLEAN:
             return *p ? 1 : 0;

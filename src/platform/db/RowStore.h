@@ -54,6 +54,7 @@ class RowStore {
         unsigned charset;
         unsigned offset;
         unsigned nullOffset;
+        double divisor;  // 10^-scale for a scaled integer, else 1
     };
 
     // Takes the columns of a statement's output message; forgets the rows.
@@ -88,6 +89,10 @@ class RowStore {
     int lookUpFieldIndex(const QString& name) const;
     int lookUpFieldIndex(const char* name) const;
     char* reserveRow(size_t bytes);
+    template <bool narrow>
+    void appendRow(const unsigned char* msg, Firebird::IAttachment* att,
+                   Firebird::ITransaction* tr);
+    QString text(int col, const char* cell) const;
 
     std::vector<Column> cols_;
     QHash<QString, int> colIndex_;
@@ -132,6 +137,15 @@ class RowStore {
     mutable NameRing utf8NameRing_;
     mutable qint64 searches_ = 0;
     bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
+    size_t rowMost_ = 0;         // the bytes of the widest row the columns allow
+    // The text of each column read last, with the cell it was made from: a loop reads the same
+    // text row after row (a date, a class, a customer), and each one equal to the last is
+    // handed out shared instead of made anew.
+    struct TextSlot {
+        const char* cell = nullptr;
+        QString text;
+    };
+    mutable std::vector<TextSlot> texts_;
 };
 
 }  // namespace db
