@@ -52,20 +52,22 @@ void isql(const QString& database, const QString& statements, const QString& pas
     isqlAs(QStringLiteral("SYSDBA"), database, statements, password);
 }
 
-// The privileges on the structure planted: to the account, to PUBLIC, and to a role granted to
-// the account; and how each is named once taken.
+// The privileges on the structure planted: to the account, to PUBLIC, to a role granted to the
+// account, and to a procedure the account runs; and how each is named once taken.
 const char kStructureGrants[] =
     "grant alter database to user qvclerk^"
     "grant alter any table to user qvclerk^"
     "grant create table to public^"
     "create role qv_builders^"
     "grant drop any procedure to role qv_builders^"
-    "grant qv_builders to user qvclerk^";
+    "grant qv_builders to user qvclerk^"
+    "grant create table to procedure end_writer_attachment^";
 
 const QStringList kStructureNamed{QStringLiteral("ALTER DATABASE → QVCLERK"),
                                   QStringLiteral("ALTER ANY TABLE → QVCLERK"),
                                   QStringLiteral("CREATE TABLE → PUBLIC"),
-                                  QStringLiteral("DROP ANY PROCEDURE → ROLE QV_BUILDERS")};
+                                  QStringLiteral("DROP ANY PROCEDURE → ROLE QV_BUILDERS"),
+                                  QStringLiteral("CREATE TABLE → PROCEDURE END_WRITER_ATTACHMENT")};
 
 // The privileges on the structure held by anyone but the administrator.
 QString structureLeft(db::Database& d) {
@@ -127,6 +129,51 @@ void objectsOwnedByTheAccount(const QString& file) {
     ASSERT_NO_FATAL_FAILURE(restoredAs(file, QStringLiteral("SYSDBA")));
 }
 
+// The schema's code dropped and made again under its own names as a database, a DDL and a
+// commit trigger, a schema trigger's name on another table (numbering customers from 1000 on),
+// the schema's CHECK with another expression and a schema default with another value; and how
+// each is named.
+const char kOtherCode[] =
+    "drop trigger no_customer_bi0^"
+    "create trigger no_customer_bi0 active on connect position 0 as begin "
+    "rdb$set_context('USER_SESSION', 'seen', 1); end^"
+    "drop trigger no_product_bi0^"
+    "create trigger no_product_bi0 active before any ddl statement position 0 as begin end^"
+    "drop trigger save_mark_bi^"
+    "create trigger save_mark_bi active on transaction commit position 0 as begin end^"
+    "drop trigger no_bank_bi0^"
+    "create trigger no_bank_bi0 for customer active before insert position 0 as begin "
+    "new.cu_no = gen_id(ge_customer, 1) + 1000; end^"
+    "alter table invoice_cover drop constraint invoice_cover_one^"
+    "alter table invoice_cover add constraint invoice_cover_one check (1 = 1)^"
+    "alter table customer_month alter cm_won set default 7^";
+
+const QStringList kOtherCodeNamed{
+    QStringLiteral("트리거 NO_CUSTOMER_BI0"), QStringLiteral("트리거 NO_PRODUCT_BI0"),
+    QStringLiteral("트리거 SAVE_MARK_BI"), QStringLiteral("트리거 NO_BANK_BI0"),
+    QStringLiteral("검사 제약 INVOICE_COVER.INVOICE_COVER_ONE"),
+    QStringLiteral("열 기본값 CUSTOMER_MONTH.CM_WON")};
+
+// Where each of those triggers is, as "NAME:TYPE:TABLE" in the order of their names.
+QString triggerPlaces(const QString& file) {
+    db::Database d;
+    oldfile::connect(d, file);
+    QStringList out;
+    for (const char* name : {"NO_BANK_BI0", "NO_CUSTOMER_BI0", "NO_PRODUCT_BI0", "SAVE_MARK_BI"}) {
+        const QStringList row = testsupport::firstRow(
+            &d, QStringLiteral("select rdb$trigger_type, trim(rdb$relation_name) from "
+                               "rdb$triggers where rdb$trigger_name = '%1'")
+                    .arg(QLatin1String(name)));
+        out << QLatin1String(name) + u':' + row.value(0).trimmed() + u':' + row.value(1).trimmed();
+    }
+    d.close();
+    return out.join(u' ');
+}
+
+const QString kSchemasPlaces = QStringLiteral(
+    "NO_BANK_BI0:1:BANK NO_CUSTOMER_BI0:1:CUSTOMER NO_PRODUCT_BI0:1:PRODUCT "
+    "SAVE_MARK_BI:1:SAVE_MARK");
+
 }  // namespace gatetest
 
 using namespace gatetest;
@@ -175,7 +222,7 @@ TEST_F(StructureGateTest, TheUpgradeTakesThePrivilegesOnTheStructureAwayAndNames
             isql(dataFile(), QStringLiteral("drop index save_mark_by_key^"
                                             "alter table save_mark drop sm_key^"));
         isql(dataFile(), QString::fromUtf8(kStructureGrants));
-        ASSERT_EQ(structureLeftIn(dataFile()), QStringLiteral("4"));
+        ASSERT_EQ(structureLeftIn(dataFile()), QStringLiteral("5"));
         const upgrade::RunResult r = runUpgrade();
         ASSERT_TRUE(r.ok()) << r.message.toStdString() << r.details.toStdString();
         for (const QString& n : kStructureNamed)
@@ -220,6 +267,36 @@ TEST_F(StructureGateTest, ObjectsOwnedByTheAccountAreRefusedAndNamedInTheUpgrade
         EXPECT_TRUE(o.message.contains(n + QStringLiteral(" (") + kShop + u')'))
             << n.toStdString() << "\n" << o.message.toStdString();
     EXPECT_TRUE(o.message.contains(QStringLiteral("현재 데이터는 그대로입니다")));
+}
+
+// A file lacking nothing whose schema names are held as other code: the upgrade and the restore
+// make each again as the scripts have it, and name it.
+TEST_F(StructureGateTest, TheUpgradeAndTheRestoreMakeTheSchemasNamesAgainAndNameThem) {
+    const QString planted = home() + QStringLiteral("/planted.idb");
+    newFile(planted);
+    isql(planted, QString::fromUtf8(kOtherCode));
+    ASSERT_NE(triggerPlaces(planted), kSchemasPlaces);
+
+    newFile(dataFile());
+    ASSERT_TRUE(QFile::remove(dataFile()) && QFile::copy(planted, dataFile()));
+    const upgrade::RunResult r = runUpgrade();
+    ASSERT_TRUE(r.ok()) << r.message.toStdString() << r.details.toStdString();
+    for (const QString& n : kOtherCodeNamed)
+        EXPECT_TRUE(r.message.contains(n)) << n.toStdString() << "\n" << r.message.toStdString();
+    EXPECT_EQ(triggerPlaces(dataFile()), kSchemasPlaces);
+    {
+        db::Database d;
+        oldfile::connect(d, dataFile());
+        EXPECT_EQ(upgrade::piecesNotAsMade(d), QStringList());
+        d.close();
+    }
+
+    newFile(dataFile());
+    const backuptool::Outcome o = restoreFrom(planted);
+    ASSERT_TRUE(o.ok) << o.message.toStdString() << o.details.toStdString();
+    for (const QString& n : kOtherCodeNamed)
+        EXPECT_TRUE(o.message.contains(n)) << n.toStdString() << "\n" << o.message.toStdString();
+    EXPECT_EQ(triggerPlaces(dataFile()), kSchemasPlaces);
 }
 
 // The schema's own pieces as an older file's upgrade makes them again are what a new file holds:
@@ -291,34 +368,16 @@ TEST_F(ServerSetupRun, TheGrantStepRefusesObjectsTheAccountOwns) {
 // them again, refuses the file, naming each and QuorvanUpgrade as the mend, and grants nothing.
 TEST_F(ServerSetupRun, TheGrantStepRefusesTheSchemasNamesMadeAsOtherCode) {
     const QString served = QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(data_);
-    isql(served,
-         QStringLiteral(
-             "drop trigger no_customer_bi0^"
-             "create trigger no_customer_bi0 active on connect position 0 as begin "
-             "rdb$set_context('USER_SESSION', 'seen', 1); end^"
-             "drop trigger no_product_bi0^"
-             "create trigger no_product_bi0 active before any ddl statement position 0 as begin "
-             "end^"
-             "drop trigger save_mark_bi^"
-             "create trigger save_mark_bi active on transaction commit position 0 as begin end^"
-             "drop trigger no_bank_bi0^"
-             "create trigger no_bank_bi0 for customer active before insert position 0 as begin "
-             "new.cu_no = gen_id(ge_customer, 1) + 1000; end^"
-             "alter table invoice_cover drop constraint invoice_cover_one^"
-             "alter table invoice_cover add constraint invoice_cover_one check (1 = 1)^"
-             "alter table customer_month alter cm_won set default 7^"),
-         QStringLiteral("bluegrass"));
+    isql(served, QString::fromUtf8(kOtherCode), QStringLiteral("bluegrass"));
     setupfixture::FakeSystem sys;
     serversetup::Setup setup(sys, settings());
     const QList<serversetup::Step> steps = setup.run([](const QString&) { return true; });
     ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
     EXPECT_EQ(steps[7].state, serversetup::Step::State::Failed)
         << setupfixture::stateText(steps).toStdString();
-    for (const char* n : {"트리거 NO_CUSTOMER_BI0", "트리거 NO_PRODUCT_BI0", "트리거 SAVE_MARK_BI",
-                          "트리거 NO_BANK_BI0", "검사 제약 INVOICE_COVER.INVOICE_COVER_ONE",
-                          "열 기본값 CUSTOMER_MONTH.CM_WON", "QuorvanUpgrade"})
-        EXPECT_TRUE(steps[7].note.contains(QString::fromUtf8(n)))
-            << n << "\n" << steps[7].note.toStdString();
+    for (const QString& n : kOtherCodeNamed + QStringList{QStringLiteral("QuorvanUpgrade")})
+        EXPECT_TRUE(steps[7].note.contains(n)) << n.toStdString() << "\n"
+                                               << steps[7].note.toStdString();
     db::Database admin;
     admin.databaseName = served;
     admin.password = QStringLiteral("bluegrass");

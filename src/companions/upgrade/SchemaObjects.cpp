@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/UpgradeTarget.h"
 #include "platform/db/Database.h"
@@ -517,7 +518,7 @@ namespace {
 
 // The privileges on the file's structure (CREATE, ALTER ANY, DROP ANY of any kind of object, ALTER
 // and DROP DATABASE) held by anyone but the administrator signed in: a user, a role (which any
-// account it is granted to uses), PUBLIC. Their holder could make a database trigger or change
+// account it is granted to uses), PUBLIC, a piece of code (which runs with them). Their holder could make a database trigger or change
 // the schema's code under every clerk, and the administrator's next attachment would run it.
 // Rows of the privilege's words, its holder, and the statement that takes it away.
 constexpr char kStructurePrivileges[] =
@@ -525,14 +526,16 @@ constexpr char kStructurePrivileges[] =
     "'CREATE') || ' DATABASE', decode(rdb$privilege, 'C', 'CREATE', 'L', 'ALTER ANY', 'DROP ANY') "
     "|| ' ' || decode(rdb$object_type, 21, 'TABLE', 22, 'VIEW', 23, 'PROCEDURE', 24, 'FUNCTION', "
     "25, 'PACKAGE', 26, 'SEQUENCE', 27, 'DOMAIN', 28, 'EXCEPTION', 29, 'ROLE', 30, 'CHARACTER "
-    "SET', 31, 'COLLATION', 32, 'FILTER', 'OBJECT')) as words, iif(rdb$user_type = 13, 'ROLE ', "
-    "'') || trim(rdb$user) as holder, 'revoke ' || iif(rdb$object_type = 20, "
+    "SET', 31, 'COLLATION', 32, 'FILTER', 'OBJECT')) as words, decode(rdb$user_type, 13, 'ROLE "
+    "', 2, 'TRIGGER ', 5, 'PROCEDURE ', 15, 'FUNCTION ', 18, 'PACKAGE ', 1, 'VIEW ', '') || "
+    "trim(rdb$user) as holder, 'revoke ' || iif(rdb$object_type = 20, "
     "decode(rdb$privilege, 'L', 'ALTER', 'O', 'DROP', 'CREATE') || ' DATABASE', "
     "decode(rdb$privilege, 'C', 'CREATE', 'L', 'ALTER ANY', 'DROP ANY') || ' ' || "
     "decode(rdb$object_type, 21, 'TABLE', 22, 'VIEW', 23, 'PROCEDURE', 24, 'FUNCTION', 25, "
     "'PACKAGE', 26, 'SEQUENCE', 27, 'DOMAIN', 28, 'EXCEPTION', 29, 'ROLE', 30, 'CHARACTER SET', "
     "31, 'COLLATION', 32, 'FILTER', 'OBJECT')) || ' from ' || iif(rdb$user = 'PUBLIC' and "
-    "rdb$user_type = 8, 'PUBLIC', iif(rdb$user_type = 13, 'role \"', 'user \"') || "
+    "rdb$user_type = 8, 'PUBLIC', decode(rdb$user_type, 13, 'role', 2, 'trigger', 5, "
+    "'procedure', 15, 'function', 18, 'package', 1, 'view', 'user') || ' \"' || "
     "replace(trim(rdb$user), '\"', '\"\"') || '\"') || coalesce(' granted by \"' || "
     "replace(trim(rdb$grantor), '\"', '\"\"') || '\"', '') from rdb$user_privileges where "
     "rdb$privilege in ('C', 'L', 'O') and rdb$object_type between 20 and 32 and not "
@@ -811,6 +814,14 @@ MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep
     MadeSafe out;
     out.foreign = foreignObjects(database, steps);
     if (!out.foreign.isEmpty()) return out;
+    // The naming only tells: everything of the schema's names is made again below anyway, so a
+    // new file that cannot be read to compare with stops nothing.
+    try {
+        if (isUpgraded(database) && lackingSteps(database, stepsAfterMigration(steps)).isEmpty())
+            out.notAsMade = piecesNotAsMade(database);
+    } catch (const std::exception&) {
+        out.notAsMade.clear();
+    }
 
     // Privileges first: nothing below needs them, and a statement that cannot take one away
     // leaves it to be named.
@@ -867,6 +878,15 @@ MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep
 
 MadeSafe makeSafeForAdministrator(db::Database& database) {
     return makeSafeForAdministrator(database, schemaSteps());
+}
+
+QString notAsMadeText(const QStringList& pieces) {
+    if (pieces.isEmpty()) return {};
+    return QStringLiteral(
+               "데이터 파일의 다음 코드는 이름은 프로그램의 것이지만 프로그램이 만드는 것과 "
+               "달라(트리거의 종류나 테이블, 순서, 내용, 검사 제약이나 기본값의 식) 프로그램의 "
+               "것으로 다시 만들었습니다: %1")
+        .arg(pieces.join(QStringLiteral(", ")));
 }
 
 QString foreignObjectsRefusal(const QStringList& objects, const QString& notDone,

@@ -63,7 +63,14 @@ struct MadeSafe {
     QStringList foreign;  // code of unknown names, or privileges that could not be taken: refused
     QStringList removed;  // privileges taken away
     int remade = 0;       // pieces of code made again from the scripts
+    // Pieces under the schema's names that were not what the scripts make (another kind of
+    // trigger, another table, another body, another CHECK or default), made again; told of a
+    // file that lacks no step, whose pieces a new file holds alike.
+    QStringList notAsMade;
 };
+
+// The sentence of a closing message naming them; empty for none.
+QString notAsMadeText(const QStringList& pieces);
 
 // Run on a file opened without its database triggers, as its administrator, before anything
 // else: refuses code of unknown names (nothing is changed then); takes away the privileges the

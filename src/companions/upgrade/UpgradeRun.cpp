@@ -249,6 +249,9 @@ RunResult UpgradeRun::run() {
             return r;
         }
         log << QStringLiteral("스키마의 코드 다시 만듦: %1개").arg(safe.remade);
+        if (!safe.notAsMade.isEmpty())
+            log << QStringLiteral("스키마와 달라 다시 만든 코드: %1")
+                       .arg(safe.notAsMade.join(QStringLiteral(", ")));
         if (!safe.removed.isEmpty())
             log << QStringLiteral("파일이 가져온 권한 없앰: %1")
                        .arg(safe.removed.join(QStringLiteral(", ")));
@@ -257,9 +260,10 @@ RunResult UpgradeRun::run() {
         QList<SchemaStep> toRun = later;
         if (upgraded) {
             toRun = lackingSteps(database, later);
-            // A file made the administrator's, or one whose privileges were taken away, is a new
-            // file: it takes the original's place.
-            if (toRun.isEmpty() && r.formerOwner.isEmpty() && safe.removed.isEmpty()) {
+            // A file made the administrator's, one whose privileges were taken away, or one whose
+            // code was made again is a new file: it takes the original's place.
+            if (toRun.isEmpty() && r.formerOwner.isEmpty() && safe.removed.isEmpty() &&
+                safe.notAsMade.isEmpty()) {
                 // Nothing to do: the copy, which only answered the question, goes, and the
                 // file is neither replaced nor kept again.
                 database.close();
@@ -427,6 +431,8 @@ RunResult UpgradeRun::run() {
         if (!r.formerOwner.isEmpty())
             r.message += QStringLiteral("\n\n") + ownerChangedText(r.formerOwner);
         r.message += privilegesTakenLine(safe.removed);
+        if (!safe.notAsMade.isEmpty())
+            r.message += QStringLiteral("\n\n") + notAsMadeText(safe.notAsMade);
     } catch (const std::exception& e) {
         if (database.connected()) database.close();
         copy.discard();
