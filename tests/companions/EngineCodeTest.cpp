@@ -20,6 +20,7 @@
 #include "common/program/UserIni.h"
 #include "companions/OlderFile.h"
 #include "companions/ServerSetupRunFixture.h"
+#include "companions/StockTools.h"
 #include "companions/backup/BackupRestore.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
@@ -33,19 +34,7 @@ using setupfixture::ServerSetupRun;
 // Runs statements, each ended by "^", with the stock isql as the administrator, on a file of
 // this computer or, with password, through a server.
 void isql(const QString& database, const QString& statements, const QString& password = {}) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    ASSERT_FALSE(tool.isEmpty()) << "isql-fb (firebird3.0-utils) is not installed";
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                     QStringLiteral("SYSDBA")};
-    if (!password.isEmpty()) args << QStringLiteral("-password") << password;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(tool, args << database);
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(("SET TERM ^;\n" + statements + "\nCOMMIT^\n").toUtf8());
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    stocktools::isqlAs(QStringLiteral("SYSDBA"), database, statements, password);
 }
 
 // A database of its own that planted code writes a row into each time it runs.

@@ -17,6 +17,7 @@
 #include "common/program/UserIni.h"
 #include "companions/OlderFile.h"
 #include "companions/ServerSetupRunFixture.h"
+#include "companions/StockTools.h"
 #include "companions/backup/BackupRestore.h"
 #include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/UpgradeRun.h"
@@ -28,25 +29,10 @@ namespace {
 // Apart from the helpers of the other tests this program's build may put beside these.
 namespace gatetest {
 
-const QString kShop = QStringLiteral("QVCLERK");
+using stocktools::isqlAs;
+using stocktools::restoredAs;
 
-// Runs statements, each ended by "^", with the stock isql as user, on a file of this computer
-// or, with password, through a server.
-void isqlAs(const QString& user, const QString& database, const QString& statements,
-            const QString& password = {}) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    ASSERT_FALSE(tool.isEmpty()) << "isql-fb (firebird3.0-utils) is not installed";
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), user};
-    if (!password.isEmpty()) args << QStringLiteral("-password") << password;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(tool, args << database);
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(("SET TERM ^;\n" + statements + "\nCOMMIT^\n").toUtf8());
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-}
+const QString kShop = QStringLiteral("QVCLERK");
 
 void isql(const QString& database, const QString& statements, const QString& password = {}) {
     isqlAs(QStringLiteral("SYSDBA"), database, statements, password);
@@ -99,27 +85,6 @@ const char kOwnedObjects[] =
 const QStringList kOwnedNamed{QStringLiteral("테이블 QV_NOTES"), QStringLiteral("뷰 QV_NOTES_VIEW"),
                               QStringLiteral("발생기 QV_COUNTER"),
                               QStringLiteral("예외 QV_REFUSED"), QStringLiteral("도메인 QV_AMOUNT")};
-
-void gbakAs(const QString& user, const QStringList& args) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    ASSERT_FALSE(tool.isEmpty()) << "gbak (firebird3.0-utils) is not installed";
-    QProcess p;
-    p.start(tool, QStringList{QStringLiteral("-user"), user} + args);
-    ASSERT_TRUE(p.waitForFinished(-1));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
-
-// The file backed up and restored in its place with the stock gbak as user.
-void restoredAs(const QString& file, const QString& user) {
-    const QString fbk = file + QStringLiteral(".fbk");
-    QFile::remove(fbk);
-    ASSERT_NO_FATAL_FAILURE(gbakAs(QStringLiteral("SYSDBA"), {QStringLiteral("-b"), file, fbk}));
-    const QFile::Permissions mode = QFile::permissions(file);
-    QFile::remove(file);
-    ASSERT_NO_FATAL_FAILURE(gbakAs(user, {QStringLiteral("-c"), fbk, file}));
-    QFile::setPermissions(file, mode);
-    QFile::remove(fbk);
-}
 
 // The file made the account's, the account's own objects made in it, and the file made the
 // administrator's again by the engine's backup and restore, which keeps each object's owner.
@@ -174,6 +139,14 @@ const QString kSchemasPlaces = QStringLiteral(
     "NO_BANK_BI0:1:BANK NO_CUSTOMER_BI0:1:CUSTOMER NO_PRODUCT_BI0:1:PRODUCT "
     "SAVE_MARK_BI:1:SAVE_MARK");
 
+// The setup run as the window runs it, and its grant step.
+serversetup::Step grantStep(serversetup::Setup& setup) {
+    const QList<serversetup::Step> steps = setup.run([](const QString&) { return true; });
+    EXPECT_EQ(steps.value(7).id, QStringLiteral("dbuser"))
+        << setupfixture::stateText(steps).toStdString();
+    return steps.value(7);
+}
+
 }  // namespace gatetest
 
 using namespace gatetest;
@@ -182,13 +155,8 @@ using setupfixture::ServerSetupRun;
 class StructureGateTest : public testsupport::HomeTest {
   protected:
     upgrade::RunResult runUpgrade() {
-        upgrade::Target t;
-        t.file = dataFile();
-        t.databaseName = dataFile();
-        upgrade::RunSettings s;
-        s.newFile = testsupport::templateDataFile();
-        s.now = QDateTime(QDate(2026, 12, 16), QTime(10, runs_++, 0));
-        return upgrade::UpgradeRun(t, s).run();
+        return stocktools::upgradeOf(dataFile(),
+                                     QDateTime(QDate(2026, 12, 16), QTime(10, runs_++, 0)));
     }
     void newFile(const QString& path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -322,13 +290,11 @@ TEST_F(ServerSetupRun, TheGrantStepTakesThePrivilegesOnTheStructureAway) {
          QStringLiteral("bluegrass"));
     setupfixture::FakeSystem sys;
     serversetup::Setup setup(sys, settings());
-    const QList<serversetup::Step> steps = setup.run([](const QString&) { return true; });
-    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
-    ASSERT_EQ(steps[7].state, serversetup::Step::State::Done)
-        << steps[7].note.toStdString() << setupfixture::stateText(steps).toStdString();
+    const serversetup::Step step = grantStep(setup);
+    ASSERT_EQ(step.state, serversetup::Step::State::Done) << step.note.toStdString();
     for (const QString& n : kStructureNamed + QStringList{QStringLiteral("CREATE VIEW → QUORVAN")})
-        EXPECT_TRUE(steps[7].note.contains(n))
-            << n.toStdString() << "\n" << steps[7].note.toStdString();
+        EXPECT_TRUE(step.note.contains(n))
+            << n.toStdString() << "\n" << step.note.toStdString();
     db::Database admin;
     admin.databaseName = served;
     admin.password = QStringLiteral("bluegrass");
@@ -353,13 +319,11 @@ TEST_F(ServerSetupRun, TheGrantStepRefusesObjectsTheAccountOwns) {
     ASSERT_NO_FATAL_FAILURE(objectsOwnedByTheAccount(data_));
     setupfixture::FakeSystem sys;
     serversetup::Setup setup(sys, settings());
-    const QList<serversetup::Step> steps = setup.run([](const QString&) { return true; });
-    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
-    EXPECT_EQ(steps[7].state, serversetup::Step::State::Failed)
-        << setupfixture::stateText(steps).toStdString();
+    const serversetup::Step step = grantStep(setup);
+    EXPECT_EQ(step.state, serversetup::Step::State::Failed) << step.note.toStdString();
     for (const QString& n : kOwnedNamed)
-        EXPECT_TRUE(steps[7].note.contains(n + QStringLiteral(" (") + kShop + u')'))
-            << n.toStdString() << "\n" << steps[7].note.toStdString();
+        EXPECT_TRUE(step.note.contains(n + QStringLiteral(" (") + kShop + u')'))
+            << n.toStdString() << "\n" << step.note.toStdString();
 }
 
 // The schema's code dropped and made again under its own names as a database, a DDL and a
@@ -371,13 +335,11 @@ TEST_F(ServerSetupRun, TheGrantStepRefusesTheSchemasNamesMadeAsOtherCode) {
     isql(served, QString::fromUtf8(kOtherCode), QStringLiteral("bluegrass"));
     setupfixture::FakeSystem sys;
     serversetup::Setup setup(sys, settings());
-    const QList<serversetup::Step> steps = setup.run([](const QString&) { return true; });
-    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
-    EXPECT_EQ(steps[7].state, serversetup::Step::State::Failed)
-        << setupfixture::stateText(steps).toStdString();
+    const serversetup::Step step = grantStep(setup);
+    EXPECT_EQ(step.state, serversetup::Step::State::Failed) << step.note.toStdString();
     for (const QString& n : kOtherCodeNamed + QStringList{QStringLiteral("QuorvanUpgrade")})
-        EXPECT_TRUE(steps[7].note.contains(n)) << n.toStdString() << "\n"
-                                               << steps[7].note.toStdString();
+        EXPECT_TRUE(step.note.contains(n)) << n.toStdString() << "\n"
+                                               << step.note.toStdString();
     db::Database admin;
     admin.databaseName = served;
     admin.password = QStringLiteral("bluegrass");
