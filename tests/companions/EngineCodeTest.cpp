@@ -276,16 +276,7 @@ TEST_F(ServerSetupRun, TheGrantStepRefusesAFileCarryingCodeNotTheSchemas) {
         << steps[7].note.toStdString();
     EXPECT_TRUE(steps[7].note.contains(QStringLiteral("계산 열 CUSTOMER.QV_SEEN")))
         << steps[7].note.toStdString();
-    db::Database admin;
-    admin.databaseName = served;
-    admin.password = QStringLiteral("bluegrass");
-    admin.connect();
-    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
-                                                           "rdb$user_privileges where rdb$user "
-                                                           "= 'QUORVAN'"))
-                  .value(0),
-              QStringLiteral("0"));
-    admin.close();
+    EXPECT_EQ(stocktools::privilegeCount(served, QStringLiteral("QUORVAN")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "companions/upgrade/UpgradeRun.h"
+#include "platform/db/Database.h"
 #include "support/TestData.h"
 
 namespace stocktools {
@@ -70,6 +71,23 @@ inline upgrade::RunResult upgradeOf(const QString& file, const QDateTime& now) {
     s.newFile = testsupport::templateDataFile();
     s.now = now;
     return upgrade::UpgradeRun(t, s).run();
+}
+
+// How many privileges user holds on the file served at location ("host/port:path"), read as
+// the administrator of the tests' servers.
+inline QString privilegeCount(const QString& location, const QString& user) {
+    db::Database admin;
+    admin.databaseName = location;
+    admin.password = QStringLiteral("bluegrass");
+    admin.connect();
+    const QString n = testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
+                                                                   "rdb$user_privileges where "
+                                                                   "rdb$user = '%1'")
+                                                        .arg(user))
+                          .value(0)
+                          .trimmed();
+    admin.close();
+    return n;
 }
 
 }  // namespace stocktools

@@ -340,17 +340,7 @@ TEST_F(ServerSetupRun, TheGrantStepRefusesTheSchemasNamesMadeAsOtherCode) {
     for (const QString& n : kOtherCodeNamed + QStringList{QStringLiteral("QuorvanUpgrade")})
         EXPECT_TRUE(step.note.contains(n)) << n.toStdString() << "\n"
                                                << step.note.toStdString();
-    db::Database admin;
-    admin.databaseName = served;
-    admin.password = QStringLiteral("bluegrass");
-    admin.connect();
-    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
-                                                           "rdb$user_privileges where rdb$user "
-                                                           "= 'QUORVAN'"))
-                  .value(0)
-                  .trimmed(),
-              QStringLiteral("0"));
-    admin.close();
+    EXPECT_EQ(stocktools::privilegeCount(served, QStringLiteral("QUORVAN")), QStringLiteral("0"));
 }
 
 }  // namespace
