@@ -20,6 +20,7 @@
 #include "common/program/UserIni.h"
 #include "companions/OlderFile.h"
 #include "companions/ServerSetupRunFixture.h"
+#include "companions/StockTools.h"
 #include "companions/backup/BackupRestore.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
@@ -33,19 +34,7 @@ using setupfixture::ServerSetupRun;
 // Runs statements, each ended by "^", with the stock isql as the administrator, on a file of
 // this computer or, with password, through a server.
 void isql(const QString& database, const QString& statements, const QString& password = {}) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    ASSERT_FALSE(tool.isEmpty()) << "isql-fb (firebird3.0-utils) is not installed";
-    QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                     QStringLiteral("SYSDBA")};
-    if (!password.isEmpty()) args << QStringLiteral("-password") << password;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(tool, args << database);
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(("SET TERM ^;\n" + statements + "\nCOMMIT^\n").toUtf8());
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    stocktools::isqlAs(QStringLiteral("SYSDBA"), database, statements, password);
 }
 
 // A database of its own that planted code writes a row into each time it runs.
@@ -287,16 +276,7 @@ TEST_F(ServerSetupRun, TheGrantStepRefusesAFileCarryingCodeNotTheSchemas) {
         << steps[7].note.toStdString();
     EXPECT_TRUE(steps[7].note.contains(QStringLiteral("계산 열 CUSTOMER.QV_SEEN")))
         << steps[7].note.toStdString();
-    db::Database admin;
-    admin.databaseName = served;
-    admin.password = QStringLiteral("bluegrass");
-    admin.connect();
-    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
-                                                           "rdb$user_privileges where rdb$user "
-                                                           "= 'QUORVAN'"))
-                  .value(0),
-              QStringLiteral("0"));
-    admin.close();
+    EXPECT_EQ(stocktools::privilegeCount(served, QStringLiteral("QUORVAN")), QStringLiteral("0"));
 }
 
 }  // namespace

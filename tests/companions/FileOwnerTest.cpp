@@ -19,6 +19,7 @@
 #include "common/program/UserIni.h"
 #include "companions/OlderFile.h"
 #include "companions/ServerSetupRunFixture.h"
+#include "companions/StockTools.h"
 #include "companions/backup/BackupRestore.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
@@ -31,29 +32,7 @@ namespace ownertest {
 
 const QString kShop = QStringLiteral("QVCLERK");
 
-void gbakAs(const QString& user, const QStringList& args) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    ASSERT_FALSE(tool.isEmpty()) << "gbak (firebird3.0-utils) is not installed";
-    QProcess p;
-    p.start(tool, QStringList{QStringLiteral("-user"), user} + args);
-    ASSERT_TRUE(p.waitForFinished(-1));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString()
-                               << p.readAllStandardOutput().toStdString();
-}
-
-// The file backed up and restored in its place with the stock gbak, signed in as user: the file
-// is then that account's.
-void restoredAs(const QString& file, const QString& user) {
-    const QString fbk = file + QStringLiteral(".fbk");
-    QFile::remove(fbk);
-    ASSERT_NO_FATAL_FAILURE(gbakAs(QStringLiteral("SYSDBA"), {QStringLiteral("-b"), file, fbk}));
-    // Made anew by the account: only the owner may restore over a file.
-    const QFile::Permissions mode = QFile::permissions(file);
-    QFile::remove(file);
-    ASSERT_NO_FATAL_FAILURE(gbakAs(user, {QStringLiteral("-c"), fbk, file}));
-    QFile::setPermissions(file, mode);
-    QFile::remove(fbk);
-}
+using stocktools::restoredAs;
 
 QString valueIn(const QString& file, const QString& sql) {
     db::Database d;

@@ -35,6 +35,7 @@
 #include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
+#include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaObjects.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -214,14 +215,23 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     serversetup::Settings s;
     s.confDir = conf.path();
     s.dataFile = conf.path() + QStringLiteral("/quorvan_data.idb");
-    // The one line the program fills in: its judgement of a data file's code, the statement
-    // the upgrade and the restore run, made from the db/ scripts built into it.
-    const QByteArray empty = "\nschema_code_check=''\n";
-    ASSERT_TRUE(text.contains(empty));
-    QString filled = upgrade::foreignCodeSql();
-    filled.replace(u'\'', QStringLiteral("'\\''"));
+    // The lines the program fills in: its judgement of a data file's code and its reading of
+    // the privileges on the structure, the statements the upgrade and the restore run, and the
+    // schema's pieces with a new file's fingerprints of them, made from the db/ scripts built
+    // into it.
     QByteArray builtIn = text;
-    builtIn.replace(empty, "\nschema_code_check='" + filled.toUtf8() + "'\n");
+    const QList<std::pair<QByteArray, QString>> lines{
+        {"schema_code_check", upgrade::foreignCodeSql()},
+        {"structure_privileges", upgrade::structurePrivilegesSql()},
+        {"schema_pieces", upgrade::piecesSql()},
+        {"schema_pieces_made", upgrade::madePiecesLines()}};
+    for (const auto& [name, value] : lines) {
+        const QByteArray empty = '\n' + name + "=''\n";
+        ASSERT_TRUE(text.contains(empty)) << name.constData();
+        QString filled = value;
+        filled.replace(u'\'', QStringLiteral("'\\''"));
+        builtIn.replace(empty, '\n' + name + "='" + filled.toUtf8() + "'\n");
+    }
     EXPECT_EQ(s.script.toUtf8(), builtIn);
     FakeSystem sys;
     sys.privileges = false;  // recorded, not run

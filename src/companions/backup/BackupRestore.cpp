@@ -412,6 +412,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     bool serverKept = false;
     QString setPlace;
     QStringList privilegesTaken;
+    QStringList remade;
     QString formerOwner;
     QString lacking;
     const QString tmpData =
@@ -447,6 +448,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                 return o;
             }
             privilegesTaken = safe.removed;
+            remade = safe.notAsMade;
             if (const QString m = takeOwnershipAndGrant(d, &formerOwner); !m.isEmpty()) {
                 o.message = m;
                 return o;
@@ -617,6 +619,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     if (!privilegesTaken.isEmpty())
         lines << QStringLiteral("백업의 데이터 파일에 있던 관리자 권한을 없앴습니다: %1")
                      .arg(privilegesTaken.join(QStringLiteral(", ")));
+    if (!remade.isEmpty()) lines << upgrade::notAsMadeText(remade);
     if (!keptData.isEmpty())
         lines << QStringLiteral("복원 전의 데이터는 %1에 보관했습니다.").arg(keptData);
     if (!program.isEmpty())

@@ -16,6 +16,7 @@
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerConfig.h"
+#include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaObjects.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -48,9 +49,26 @@ QString withSchemaCodeCheck(QString script) {
     } catch (const std::exception&) {
         sql = QStringLiteral("select 'SCHEMA', 'UNREADABLE' from rdb$database");
     }
-    sql.replace(u'\'', QStringLiteral("'\\''"));
-    script.replace(QStringLiteral("\nschema_code_check=''\n"),
-                   QStringLiteral("\nschema_code_check='%1'\n").arg(sql));
+    const auto fill = [&script](const QString& name, QString value) {
+        value.replace(u'\'', QStringLiteral("'\\''"));
+        script.replace(QStringLiteral("\n%1=''\n").arg(name),
+                       QStringLiteral("\n%1='%2'\n").arg(name, value));
+    };
+    fill(QStringLiteral("schema_code_check"), sql);
+    fill(QStringLiteral("structure_privileges"), upgrade::structurePrivilegesSql());
+    // Where a new file cannot be made to compare with, a piece no file holds alike is named.
+    QString pieces, made;
+    try {
+        pieces = upgrade::piecesSql();
+        made = upgrade::madePiecesLines();
+    } catch (const std::exception&) {
+        pieces = QStringLiteral(
+            "select cast('X' as varchar(1) character set octets), 0, cast('Y' as varchar(1) "
+            "character set octets) from rdb$database");
+        made = QStringLiteral("58 0 프로그램의 스키마(읽지 못함)");
+    }
+    fill(QStringLiteral("schema_pieces"), pieces);
+    fill(QStringLiteral("schema_pieces_made"), made);
     return script;
 }
 

@@ -81,17 +81,24 @@ GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 # is quoted with its own double quotes doubled, so that any name the file holds is one name.
 # First, what a file may bring to sign an account in as the administrator is taken away: its
 # mappings, every grant of RDB$ADMIN and of any role to PUBLIC, and the grants to PUBLIC that
-# someone gave (the engine's own, reading its tables, name no grantor).
+# someone gave (the engine's own, reading its tables, name no grantor); and every privilege on
+# the file's structure held by anyone but the administrator (a user, a role, PUBLIC), with which
+# an account could make a database trigger that the administrator's next attachment runs.
 grant_sql() {
   names=""
   for g in $generators; do names="$names${names:+, }'$g'"; done
   account="$1"
+  structure_revokes=""
+  [ -n "$structure_privileges" ] && structure_revokes="  FOR SELECT s FROM ($structure_privileges) AS x (w, h, s) INTO :s DO
+    EXECUTE STATEMENT s;"
   printf '%s\n' "EXECUTE BLOCK AS
   DECLARE n VARCHAR(127);
   DECLARE w VARCHAR(127);
   DECLARE p VARCHAR(127);
   DECLARE g VARCHAR(127);
+  DECLARE s VARCHAR(1000);
 BEGIN
+$structure_revokes
   FOR SELECT REPLACE(TRIM(rdb\$map_name), '\"', '\"\"') FROM rdb\$auth_mapping INTO :n DO
     EXECUTE STATEMENT 'DROP MAPPING \"' || n || '\"';
   FOR SELECT DISTINCT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"'),
@@ -158,6 +165,49 @@ END"
 # empty, nothing is looked at.
 schema_code_check=''
 
+# The file's privileges on its structure held by anyone but the administrator, as the upgrade
+# and the restore read them: rows of the privilege's words, its holder and the statement that
+# takes it away. Filled in by the program like the line above; grant_sql takes them away and
+# make_db_user names them.
+structure_privileges=''
+
+# The schema's own pieces of code and expressions as the served file holds them, and as a new
+# file made from the program's db/ scripts holds them: a statement whose rows are a piece's key, a
+# part number and the part (binary, which isql shows as hexadecimal digits), and one line per
+# piece of the new file, "KEY FINGERPRINT NAME", the fingerprint the SHA-256 of the piece's parts'
+# digits in order. Filled in by the program; empty, nothing is compared.
+schema_pieces=''
+schema_pieces_made=''
+
+# Refuses a file whose piece of a name the schema gives is not what the scripts make (another
+# kind of trigger, on another table, at another position, another body, another CHECK or
+# default): this script cannot make it again, and the administrator's next attachment, backup or
+# restore would run it. QuorvanUpgrade makes every such piece again. Needs admin_sql.
+refuse_changed_code() {
+  [ -n "$schema_pieces" ] || return 0
+  if ! admin_sql "SET HEADING OFF;
+$schema_pieces;"; then
+    fail dbuser "데이터 파일의 코드를 확인하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+    return 1
+  fi
+  fingerprints=$(printf '%s\n' "$out" | awk 'NF >= 2 {
+      if (!($1 in body)) { order[++n] = $1; body[$1] = "" }
+      if (NF >= 3) body[$1] = body[$1] $3
+    }
+    END { for (i = 1; i <= n; i++) print order[i], body[order[i]] }' |
+    while read -r key digits; do
+      printf '%s %s\n' "$key" "$(printf '%s' "$digits" | sha256sum | cut -c 1-64)"
+    done)
+  changed=$({ printf '%s\n' "$fingerprints" | sed 's/^/F /'
+               printf '%s\n' "$schema_pieces_made" | sed 's/^/M /'; } |
+    awk '$1 == "F" { fp[$2] = $3; next }
+         $1 == "M" && ($2 in fp) && fp[$2] != $3 { $1 = ""; $2 = ""; $3 = ""; sub(/^ +/, ""); print }' |
+    paste -s -d ',' - | sed 's/,/, /g')
+  [ -z "$changed" ] && return 0
+  fail dbuser "데이터 파일의 다음 코드가 이름은 프로그램의 것이지만 프로그램이 만드는 것과 달라(트리거의 종류나 테이블, 순서, 내용, 검사 제약이나 기본값의 식) 권한을 주지 않았습니다: $changed. 서버의 관리자 권한으로 실행될 수 있는 코드입니다. 모든 컴퓨터의 쿼르반을 끝낸 뒤 데이터 파일 업그레이드(QuorvanUpgrade)를 실행하면 프로그램의 것으로 다시 만들어집니다. 그런 다음 [시작]을 다시 누르십시오"
+  return 1
+}
+
 # Refuses a file that holds such code before anything is granted on it: the grant is the
 # administrator's, and the administrator attaches to the served file later (its backup, restore
 # and upgrade), where a trigger or an expression of the file would run as the administrator.
@@ -174,8 +224,18 @@ SELECT TRIM(k) || ' ' || TRIM(n) FROM ($schema_code_check) AS j (k, n);"; then
     -e 's/^VIEW /뷰 /' -e 's/^PACKAGE /패키지 /' -e 's/^CHECK /검사 제약 /' \
     -e 's/^FOREIGN_KEY /참조 제약 /' -e 's/^COMPUTED /계산 열 /' -e 's/^DEFAULT /열 기본값 /' \
     -e 's/^DOMAIN_DEFAULT /도메인 기본값 /' -e 's/^DOMAIN_CHECK /도메인 검사 /' \
-    -e 's/^INDEX_EXPRESSION /식 색인 /' | paste -s -d ',' - | sed 's/,/, /g')
+    -e 's/^INDEX_EXPRESSION /식 색인 /' -e 's/^OWNED_TABLE /다른 계정이 소유한 테이블 /' \
+    -e 's/^OWNED_VIEW /다른 계정이 소유한 뷰 /' -e 's/^OWNED_PROCEDURE /다른 계정이 소유한 프로시저 /' \
+    -e 's/^OWNED_FUNCTION /다른 계정이 소유한 함수 /' -e 's/^OWNED_PACKAGE /다른 계정이 소유한 패키지 /' \
+    -e 's/^OWNED_GENERATOR /다른 계정이 소유한 발생기 /' \
+    -e 's/^OWNED_EXCEPTION /다른 계정이 소유한 예외 /' \
+    -e 's/^OWNED_DOMAIN /다른 계정이 소유한 도메인 /' | paste -s -d ',' - | sed 's/,/, /g')
   [ -z "$found" ] && return 0
+  case "$found" in
+    *'다른 계정이 소유한'*)
+      fail dbuser "데이터 파일에 관리자(SYSDBA)가 아닌 계정이 소유한 객체나 프로그램의 스키마에 없는 코드가 있어 권한을 주지 않았습니다: $found. 객체의 소유자는 권한과 상관없이 그 객체를 바꾸거나 지울 수 있고, 백업하고 복원해도 소유자는 그대로입니다. 그 객체를 관리자가 만든 것으로 바꾸어야 하니 프로그램을 공급한 곳에 문의하십시오"
+      return 1 ;;
+  esac
   fail dbuser "데이터 파일에 프로그램의 스키마에 없는 코드가 있어 권한을 주지 않았습니다: $found. 서버의 관리자 권한으로 실행될 수 있는 코드입니다. 컨설턴트나 다른 프로그램이 더한 것이라면 만든 사람에게 그 정의를 받아 둔 뒤 관리자가 데이터 파일에서 지우고 다시 [시작]을 누르십시오. 누가 더했는지 모르면 지우지 말고 프로그램을 공급한 곳에 문의하십시오"
   return 1
 }
@@ -529,6 +589,7 @@ make_db_user() {
   if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
   isql=$(command -v isql-fb || command -v isql) || { fail dbuser "isql-fb가 없습니다"; return 1; }
   refuse_foreign_code || return 1
+  refuse_changed_code || return 1
   # The file's owner has every right on it, whatever is granted: a file the shop's account owns
   # (restored by the stock tools as that account) would let it see and end every attachment and
   # change the file's structure. Nothing is granted on such a file.
@@ -553,8 +614,20 @@ SELECT COUNT(*) FROM SEC\$USERS WHERE SEC\$USER_NAME = UPPER('$db_user') AND SEC
     fail dbuser "서버에 접속하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
     return 1
   fi
+  count=$(printf '%s' "$out" | tr -d ' \t\r\n')
+  # The privileges on the structure the grant below takes away, named in the step's note.
+  taken=""
+  if [ -n "$structure_privileges" ]; then
+    if ! admin_sql "SET HEADING OFF;
+SELECT TRIM(w) || '|' || TRIM(h) FROM ($structure_privileges) AS x (w, h, s);"; then
+      fail dbuser "서버에 접속하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+      return 1
+    fi
+    taken=$(printf '%s\n' "$out" | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d' -e 's/|/ → /' |
+      sort -u | paste -s -d ',' - | sed 's/,/, /g')
+  fi
   create=""
-  case $(printf '%s' "$out" | tr -d ' \t\r\n') in
+  case $count in
     0) create="CREATE USER $db_user PASSWORD '$db_password' USING PLUGIN Srp;
 COMMIT;" ;;
     [1-9]*) echo "ACCOUNT KEPT" ;;
@@ -571,11 +644,10 @@ COMMIT;
     fail dbuser "계정에 권한을 주지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
     return 1
   fi
-  if [ -n "$create" ]; then
-    ok dbuser
-  else
-    ok dbuser "이미 있는 계정 $db_user의 암호는 바꾸지 않았습니다"
-  fi
+  note=""
+  [ -n "$taken" ] && note="데이터 파일의 구조를 바꾸는 다음 권한은 관리자만 가져야 하므로 없앴습니다: $taken."
+  [ -z "$create" ] && note="$note${note:+ }이미 있는 계정 $db_user의 암호는 바꾸지 않았습니다"
+  ok dbuser "$note"
 }
 
 # --- announce: this computer on the shop's network (DNS-SD through the Avahi daemon) ---

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/UpgradeTarget.h"
 #include "platform/db/Database.h"
@@ -410,6 +411,25 @@ QString judgementSql(const QList<SchemaStep>& steps) {
                  "where coalesce(rdb$system_flag, 0) = 0 and rdb$expression_blr is not "
                  "null and trim(rdb$index_name) not in (%1)")
                  .arg(literals(sortedKeys(shape.indexExpressions)));
+    // The owner of an object may change, drop and grant it whatever is granted, and the engine's
+    // backup and restore as the administrator keeps each object's owner: only the administrator
+    // signed in may own one. (The file's own owner is made the administrator afterwards.)
+    parts << QStringLiteral(
+        "select 'OWNED_' || w.k, trim(w.n) || ' (' || trim(w.o) || ')' from (select 'TABLE', "
+        "rdb$relation_name, rdb$owner_name from rdb$relations where coalesce(rdb$system_flag, 0) "
+        "= 0 and rdb$view_blr is null union all select 'VIEW', rdb$relation_name, rdb$owner_name "
+        "from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is not null "
+        "union all select 'PROCEDURE', rdb$procedure_name, rdb$owner_name from rdb$procedures "
+        "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null union all select "
+        "'FUNCTION', rdb$function_name, rdb$owner_name from rdb$functions where "
+        "coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null union all select "
+        "'PACKAGE', rdb$package_name, rdb$owner_name from rdb$packages where "
+        "coalesce(rdb$system_flag, 0) = 0 union all select 'GENERATOR', rdb$generator_name, "
+        "rdb$owner_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0 union all "
+        "select 'EXCEPTION', rdb$exception_name, rdb$owner_name from rdb$exceptions where "
+        "coalesce(rdb$system_flag, 0) = 0 union all select 'DOMAIN', rdb$field_name, "
+        "rdb$owner_name from rdb$fields where coalesce(rdb$system_flag, 0) = 0 and not "
+        "rdb$field_name starting with 'RDB$') as w (k, n, o) where trim(w.o) <> current_user");
     return parts.join(QStringLiteral(" union all "));
 }
 
@@ -462,6 +482,8 @@ QList<Piece> fileCode(db::Database& database) {
     return pieces;
 }
 
+}  // namespace
+
 QString kindWord(const QString& kind) {
     static const QHash<QString, QString> words{
         {QStringLiteral("TRIGGER"), QStringLiteral("트리거")},
@@ -480,9 +502,44 @@ QString kindWord(const QString& kind) {
         {QStringLiteral("COLUMN"), QStringLiteral("열")},
         {QStringLiteral("GENERATOR"), QStringLiteral("발생기")},
         {QStringLiteral("INDEX"), QStringLiteral("색인")},
+        {QStringLiteral("OWNED_TABLE"), QStringLiteral("다른 계정이 소유한 테이블")},
+        {QStringLiteral("OWNED_VIEW"), QStringLiteral("다른 계정이 소유한 뷰")},
+        {QStringLiteral("OWNED_PROCEDURE"), QStringLiteral("다른 계정이 소유한 프로시저")},
+        {QStringLiteral("OWNED_FUNCTION"), QStringLiteral("다른 계정이 소유한 함수")},
+        {QStringLiteral("OWNED_PACKAGE"), QStringLiteral("다른 계정이 소유한 패키지")},
+        {QStringLiteral("OWNED_GENERATOR"), QStringLiteral("다른 계정이 소유한 발생기")},
+        {QStringLiteral("OWNED_EXCEPTION"), QStringLiteral("다른 계정이 소유한 예외")},
+        {QStringLiteral("OWNED_DOMAIN"), QStringLiteral("다른 계정이 소유한 도메인")},
     };
     return words.value(kind, kind);
 }
+
+namespace {
+
+// The privileges on the file's structure (CREATE, ALTER ANY, DROP ANY of any kind of object, ALTER
+// and DROP DATABASE) held by anyone but the administrator signed in: a user, a role (which any
+// account it is granted to uses), PUBLIC, a piece of code (which runs with them). Their holder could make a database trigger or change
+// the schema's code under every clerk, and the administrator's next attachment would run it.
+// Rows of the privilege's words, its holder, and the statement that takes it away.
+constexpr char kStructurePrivileges[] =
+    "select distinct iif(rdb$object_type = 20, decode(rdb$privilege, 'L', 'ALTER', 'O', 'DROP', "
+    "'CREATE') || ' DATABASE', decode(rdb$privilege, 'C', 'CREATE', 'L', 'ALTER ANY', 'DROP ANY') "
+    "|| ' ' || decode(rdb$object_type, 21, 'TABLE', 22, 'VIEW', 23, 'PROCEDURE', 24, 'FUNCTION', "
+    "25, 'PACKAGE', 26, 'SEQUENCE', 27, 'DOMAIN', 28, 'EXCEPTION', 29, 'ROLE', 30, 'CHARACTER "
+    "SET', 31, 'COLLATION', 32, 'FILTER', 'OBJECT')) as words, decode(rdb$user_type, 13, 'ROLE "
+    "', 2, 'TRIGGER ', 5, 'PROCEDURE ', 15, 'FUNCTION ', 18, 'PACKAGE ', 1, 'VIEW ', '') || "
+    "trim(rdb$user) as holder, 'revoke ' || iif(rdb$object_type = 20, "
+    "decode(rdb$privilege, 'L', 'ALTER', 'O', 'DROP', 'CREATE') || ' DATABASE', "
+    "decode(rdb$privilege, 'C', 'CREATE', 'L', 'ALTER ANY', 'DROP ANY') || ' ' || "
+    "decode(rdb$object_type, 21, 'TABLE', 22, 'VIEW', 23, 'PROCEDURE', 24, 'FUNCTION', 25, "
+    "'PACKAGE', 26, 'SEQUENCE', 27, 'DOMAIN', 28, 'EXCEPTION', 29, 'ROLE', 30, 'CHARACTER SET', "
+    "31, 'COLLATION', 32, 'FILTER', 'OBJECT')) || ' from ' || iif(rdb$user = 'PUBLIC' and "
+    "rdb$user_type = 8, 'PUBLIC', decode(rdb$user_type, 13, 'role', 2, 'trigger', 5, "
+    "'procedure', 15, 'function', 18, 'package', 1, 'view', 'user') || ' \"' || "
+    "replace(trim(rdb$user), '\"', '\"\"') || '\"') || coalesce(' granted by \"' || "
+    "replace(trim(rdb$grantor), '\"', '\"\"') || '\"', '') from rdb$user_privileges where "
+    "rdb$privilege in ('C', 'L', 'O') and rdb$object_type between 20 and 32 and not "
+    "(rdb$user_type = 8 and rdb$user = current_user)";
 
 // The privileges a file brings, each with the statement that takes it away (empty where there
 // is none to try). The engine's own grants to PUBLIC are the reading of its own tables.
@@ -504,7 +561,8 @@ QList<Brought> brought(db::Database& database) {
             "rdb$user_privileges where (rdb$privilege = 'M' and rdb$relation_name = 'RDB$ADMIN') "
             "or (rdb$user = 'PUBLIC' and not (rdb$privilege = 'S' and rdb$object_type = 0 and "
             "rdb$grantor is null and (rdb$relation_name starting with 'RDB$' or rdb$relation_name "
-            "starting with 'MON$' or rdb$relation_name starting with 'SEC$')))");
+            "starting with 'MON$' or rdb$relation_name starting with 'SEC$')) and not "
+            "(rdb$privilege in ('C', 'L', 'O') and rdb$object_type between 20 and 32))");
         for (const db::Row& r : db::rows(tr, sql)) {
             const QString user = r.field(0).asString();
             const int userType = r.field(1).asInteger();
@@ -542,6 +600,10 @@ QList<Brought> brought(db::Database& database) {
             }
             out.append({QStringLiteral("권한 %1 → %2").arg(object, user), revoke});
         }
+        for (const db::Row& r : db::rows(tr, QString::fromLatin1(kStructurePrivileges)))
+            out.append({QStringLiteral("권한 %1 → %2").arg(r.field(0).asString().trimmed(),
+                                                          r.field(1).asString().trimmed()),
+                        r.field(2).asString()});
     });
     return out;
 }
@@ -683,6 +745,10 @@ QString foreignCodeSql() {
     return judgementSql(schemaSteps());
 }
 
+QString structurePrivilegesSql() {
+    return QString::fromLatin1(kStructurePrivileges);
+}
+
 QStringList unknownDataObjects(db::Database& database, const QList<SchemaStep>& steps) {
     const Shape shape = shapeOf(steps);
     QStringList unknown;
@@ -748,6 +814,14 @@ MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep
     MadeSafe out;
     out.foreign = foreignObjects(database, steps);
     if (!out.foreign.isEmpty()) return out;
+    // The naming only tells: everything of the schema's names is made again below anyway, so a
+    // new file that cannot be read to compare with stops nothing.
+    try {
+        if (isUpgraded(database) && lackingSteps(database, stepsAfterMigration(steps)).isEmpty())
+            out.notAsMade = piecesNotAsMade(database);
+    } catch (const std::exception&) {
+        out.notAsMade.clear();
+    }
 
     // Privileges first: nothing below needs them, and a statement that cannot take one away
     // leaves it to be named.
@@ -806,13 +880,22 @@ MadeSafe makeSafeForAdministrator(db::Database& database) {
     return makeSafeForAdministrator(database, schemaSteps());
 }
 
+QString notAsMadeText(const QStringList& pieces) {
+    if (pieces.isEmpty()) return {};
+    return QStringLiteral(
+               "데이터 파일의 다음 코드는 이름은 프로그램의 것이지만 프로그램이 만드는 것과 "
+               "달라(트리거의 종류나 테이블, 순서, 내용, 검사 제약이나 기본값의 식) 프로그램의 "
+               "것으로 다시 만들었습니다: %1")
+        .arg(pieces.join(QStringLiteral(", ")));
+}
+
 QString foreignObjectsRefusal(const QStringList& objects, const QString& notDone,
                               const QString& remedy) {
     return QStringLiteral(
                "데이터 파일에 프로그램의 스키마에 없는 객체나 관리자 권한이 있어 %1\n%2\n\n"
                "업그레이드와 복원은 데이터 파일을 관리자 권한으로 고치므로, 프로그램이 만들지 "
                "않은 코드(트리거, 프로시저, 함수, 뷰, 검사 제약, 계산 열, 기본값, 식 색인)는 "
-               "관리자 권한으로 실행될 수 있어 받아들이지 않습니다. %3")
+               "관리자 권한으로 실행될 수 있어 받아들이지 않습니다.%4 %3")
         .arg(notDone, objects.join(QStringLiteral(", ")),
              remedy.isEmpty()
                  ? QStringLiteral(
@@ -821,7 +904,14 @@ QString foreignObjectsRefusal(const QStringList& objects, const QString& notDone
                        "자료가 필요하면 따로 내보낸 뒤, 관리자가 위 객체를 데이터 파일에서 지우고 "
                        "다시 시도하십시오. 누가 더했는지 모르는 객체라면 지우지 말고 프로그램을 "
                        "공급한 곳에 문의하십시오.")
-                 : remedy);
+                 : remedy,
+             objects.filter(QStringLiteral("다른 계정이 소유한")).isEmpty()
+                 ? QString()
+                 : QStringLiteral(
+                       " 관리자가 아닌 계정이 소유한 객체는 그 계정이 언제든 구조를 바꾸거나 "
+                       "지울 수 있고, 관리자가 백업하고 복원해도 소유자는 그대로이므로 받아들이지 "
+                       "않습니다. 그 객체를 관리자가 만든 것으로 바꾸어야 하니 프로그램을 공급한 "
+                       "곳에 문의하십시오."));
 }
 
 }  // namespace upgrade

@@ -22,8 +22,9 @@ namespace upgrade {
 
 struct SchemaStep;
 
-// The file's code and expressions that are not the schema's, each as "트리거 NAME", "프로시저
-// NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN", "도메인 검사
+// The file's code and expressions that are not the schema's, and the objects owned by anyone
+// but the administrator signed in ("다른 계정이 소유한 테이블 NAME (OWNER)"), each as "트리거
+// NAME", "프로시저 NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN", "도메인 검사
 // NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's. The engine's
 // own objects are not the file's: its system triggers, and the triggers it makes of a CHECK
 // constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint is
@@ -37,6 +38,12 @@ QStringList foreignObjects(db::Database& database);  // of schemaSteps()
 // grant step runs it before it grants anything.
 QString foreignCodeSql();
 
+// The statement broughtPrivileges reads the privileges on the file's structure with: rows of
+// the privilege's words ("ALTER ANY TABLE"), its holder ("QVCLERK", "ROLE R", "PUBLIC") and the
+// statement that takes it away, as the administrator signed in. The server setup's grant step
+// takes them away with it and names them.
+QString structurePrivilegesSql();
+
 // The data objects no script gives (a table, a column of a table the scripts make, a
 // generator, an index), each as "테이블 NAME", "열 TABLE.COLUMN", "발생기 NAME", "색인 NAME":
 // a shop's own additions, which the upgrade of an older file names before it runs a step, since
@@ -44,8 +51,11 @@ QString foreignCodeSql();
 QStringList unknownDataObjects(db::Database& database, const QList<SchemaStep>& steps);
 QStringList unknownDataObjects(db::Database& database);  // of schemaSteps()
 
-// Mappings, grants of RDB$ADMIN, and grants to PUBLIC beyond the engine's own reading of its
-// catalog, each as "매핑 NAME", "권한 RDB$ADMIN → PUBLIC", ... Reads the catalog only.
+// Mappings, grants of RDB$ADMIN, grants to PUBLIC beyond the engine's own reading of its
+// catalog, and every privilege on the file's structure (CREATE, ALTER ANY, DROP ANY, ALTER
+// DATABASE) held by a user, a role or PUBLIC but the administrator signed in, each as "매핑
+// NAME", "권한 RDB$ADMIN → PUBLIC", "권한 ALTER ANY TABLE → QVCLERK", "권한 CREATE TABLE → ROLE
+// R", ... Reads the catalog only.
 QStringList broughtPrivileges(db::Database& database);
 
 // What making a file safe to write as its administrator did, or why it refused.
@@ -53,7 +63,14 @@ struct MadeSafe {
     QStringList foreign;  // code of unknown names, or privileges that could not be taken: refused
     QStringList removed;  // privileges taken away
     int remade = 0;       // pieces of code made again from the scripts
+    // Pieces under the schema's names that were not what the scripts make (another kind of
+    // trigger, another table, another body, another CHECK or default), made again; told of a
+    // file that lacks no step, whose pieces a new file holds alike.
+    QStringList notAsMade;
 };
+
+// The sentence of a closing message naming them; empty for none.
+QString notAsMadeText(const QStringList& pieces);
 
 // Run on a file opened without its database triggers, as its administrator, before anything
 // else: refuses code of unknown names (nothing is changed then); takes away the privileges the
@@ -65,6 +82,10 @@ struct MadeSafe {
 // Throws db::DbError where a statement fails.
 MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep>& steps);
 MadeSafe makeSafeForAdministrator(db::Database& database);  // of schemaSteps()
+
+// The Korean word of a kind of object as the judgement gives it ("TRIGGER" -> "트리거", "CHECK"
+// -> "검사 제약", "OWNED_TABLE" -> "다른 계정이 소유한 테이블", ...); an unknown kind as it is.
+QString kindWord(const QString& kind);
 
 // The Korean refusal naming them and saying what the shop can do; notDone says what was not
 // done ("업그레이드하지 않았습니다."); remedy, when given, replaces the upgrade's advice.

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "common/data/DataAccount.h"
@@ -17,6 +16,7 @@
 #include "companions/upgrade/AdministratorsFile.h"
 #include "companions/upgrade/CodeGrants.h"
 #include "companions/upgrade/Migration.h"
+#include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaObjects.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/WorkingCopy.h"
@@ -77,21 +77,8 @@ QMap<QString, qint64> objectCounts(db::Database& database) {
 
 // The objects of a new file made from the same scripts.
 QMap<QString, qint64> newFileCounts(const QString& given) {
-    QTemporaryDir dir;
-    if (!dir.isValid()) throw db::DbError(QStringLiteral("임시 폴더를 만들 수 없습니다."));
-    const QString path = dir.path() + QStringLiteral("/new.idb");
-    const QString prepared =
-        given.isEmpty() ? datafile::preparedFolder() + QStringLiteral("/quorvan_data.idb") : given;
-    // Opened as a copy: an attachment writes the file's header.
-    if (!QFileInfo::exists(prepared) || !QFile::copy(prepared, path)) {
-        QFile::remove(path);
-        datafile::createNew(path);
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    db::Database d;
-    connectTo(d, path);
-    const QMap<QString, qint64> counts = objectCounts(d);
-    d.close();
+    QMap<QString, qint64> counts;
+    onNewFile(given, [&](db::Database& d) { counts = objectCounts(d); });
     return counts;
 }
 
@@ -262,6 +249,9 @@ RunResult UpgradeRun::run() {
             return r;
         }
         log << QStringLiteral("스키마의 코드 다시 만듦: %1개").arg(safe.remade);
+        if (!safe.notAsMade.isEmpty())
+            log << QStringLiteral("스키마와 달라 다시 만든 코드: %1")
+                       .arg(safe.notAsMade.join(QStringLiteral(", ")));
         if (!safe.removed.isEmpty())
             log << QStringLiteral("파일이 가져온 권한 없앰: %1")
                        .arg(safe.removed.join(QStringLiteral(", ")));
@@ -270,8 +260,10 @@ RunResult UpgradeRun::run() {
         QList<SchemaStep> toRun = later;
         if (upgraded) {
             toRun = lackingSteps(database, later);
-            // A file made the administrator's is a new file: it takes the original's place.
-            if (toRun.isEmpty() && r.formerOwner.isEmpty()) {
+            // A file made the administrator's, one whose privileges were taken away, or one whose
+            // code was made again is a new file: it takes the original's place.
+            if (toRun.isEmpty() && r.formerOwner.isEmpty() && safe.removed.isEmpty() &&
+                safe.notAsMade.isEmpty()) {
                 // Nothing to do: the copy, which only answered the question, goes, and the
                 // file is neither replaced nor kept again.
                 database.close();
@@ -439,6 +431,8 @@ RunResult UpgradeRun::run() {
         if (!r.formerOwner.isEmpty())
             r.message += QStringLiteral("\n\n") + ownerChangedText(r.formerOwner);
         r.message += privilegesTakenLine(safe.removed);
+        if (!safe.notAsMade.isEmpty())
+            r.message += QStringLiteral("\n\n") + notAsMadeText(safe.notAsMade);
     } catch (const std::exception& e) {
         if (database.connected()) database.close();
         copy.discard();
