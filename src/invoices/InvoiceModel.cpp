@@ -436,16 +436,8 @@ std::optional<InvoiceModel::DealTake> InvoiceModel::takeFree(const deal::FreeOfD
             if (ofKind) ++t.leftOut;
             continue;
         }
-        invoice::InvoiceLine x;
-        x.prvat = l.vat;
-        x.pummyung = l.product;
-        x.gukuk = l.gukuk;
-        x.su = l.su;
-        x.dan = l.dan;
-        x.gum = qint64(std::llround(l.supply));
-        x.vat = qint64(std::llround(l.tax));
-        x.sum = qint64(std::llround(l.total));
-        t.lines << x;
+        t.lines << invoice::invoiceLineOf(l.vat, l.product, l.gukuk, l.su, l.dan, l.supply, l.tax,
+                                          l.total);
         if (!ofKind) continue;
         t.cover.lines << l.no;
         zeroOnly = zeroOnly && l.vat == u"Z";

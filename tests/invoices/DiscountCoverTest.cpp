@@ -23,6 +23,8 @@
 #include "invoices/Tax.h"
 #include "invoices/WindowList.h"
 #include "invoices/mcfind.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
@@ -110,6 +112,13 @@ class DiscountCoverTest : public dealtest::DealTest {
             "cs_gbcode_first = 'G'");
     }
     int invoiced() { return count("select coalesce(sum(te_salesum), 0) from tex"); }
+    static invoices::BatchFilter monthWithDiscounts() {
+        invoices::BatchFilter f;
+        f.start = QStringLiteral("2024-03-01");
+        f.end = QStringLiteral("2024-03-31");
+        f.discounts = true;
+        return f;
+    }
     QString told() {
         QStringList t;
         for (const auto& m : recorder.messages) t << m.text;
@@ -223,6 +232,61 @@ TEST_F(DiscountCoverTest, AnInvoiceEditedThroughThePickerKeepsTheDiscountItDeduc
     listed.clear();
     fresh->btn_mcfind->click();
     EXPECT_TRUE(listed.isEmpty()) << listed.join(u',').toStdString();
+}
+
+// The same invoice edited through 거래 불러오기 with its 할인 unticked: the save asks first; told
+// no, nothing is stored and the 할인 stays deducted; told yes, the invoice is stored without it,
+// and the 과세 run then offers the 할인 alone, so that it ends deducted by one invoice.
+TEST_F(DiscountCoverTest, AnEditThatDropsTheDiscountItDeductedAsksFirst) {
+    saved(sale(1, 0, 2));
+    std::vector<invoices::BatchIssueRow> r =
+        invoices::batchRows(invoices::BatchSelection(*dm).customers(monthWithDiscounts(), "코드순"),
+                            "2024-03-31", "청구");
+    invoices::BatchRun(*dm, InvoiceKind::Tax, BatchSide::Sales).run(r, false, {}, {}, nullptr);
+    ASSERT_EQ(rows("select te_salesum from tex"), QStringList{"2800"});
+
+    invoice::InvoiceOpenRequest open;
+    open.frm = QStringLiteral("TaxManagement");
+    open.click = QStringLiteral("grid");
+    open.invoice_no = count("select te_no from tex");
+    invoice::setRequest(open);
+    auto form = std::make_unique<TTax_f>();
+    recorder.onModal = [&](QDialog* w) {
+        auto* p = qobject_cast<Tmcfind_f*>(w);
+        if (!p) return 0;
+        p->btn_view->click();
+        ui::GridModel* m = p->cxGrid1->model();
+        const QList<invoices::DealPickRow> listed = p->gridRows();
+        for (int i = 0; i < listed.size(); ++i)
+            if (listed[i].isDiscount())
+                m->setData(m->indexOfRecord(i, 0), Qt::Unchecked, Qt::CheckStateRole);
+        p->btn_texhand->click();
+        return p->result();
+    };
+    form->btn_mcfind->click();
+    ASSERT_EQ(form->ced_handsum->value().value(), 3000);
+
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    form->ac_ext->trigger();
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(told().contains(QStringLiteral("이 세금계산서가 차감한 할인 1건이 빠집니다")))
+        << told().toStdString();
+    EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"2800"});
+    EXPECT_EQ(notOnOne(), 0);
+
+    recorder.answers = {ui::Answer::Yes};
+    form->ac_ext->trigger();
+    EXPECT_EQ(form->result(), QDialog::Accepted) << recorder.last().toStdString();
+    EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"3000"});
+
+    r = invoices::batchRows(invoices::BatchSelection(*dm).customers(monthWithDiscounts(), "코드순"),
+                            "2024-03-31", "청구");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].cells.total, -200);
+    invoices::BatchRun(*dm, InvoiceKind::Tax, BatchSide::Sales).run(r, false, {}, {}, nullptr);
+    EXPECT_EQ(notOnOne(), 0);
+    EXPECT_EQ(invoiced(), sales() - discounts());
 }
 
 using DiscountRunTest = BatchRunTest;
