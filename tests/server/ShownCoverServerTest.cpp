@@ -60,8 +60,20 @@ class ShownCoverServerTest : public DealOnOwnServer {
         invoices::BatchRun(other, invoices::InvoiceKind::Tax, invoices::BatchSide::Sales)
             .run(r, false, {}, {}, nullptr);
     }
-    std::unique_ptr<TTax_f> taxForm(int cs) {
+    // The tax form as F10 opens it, with the deal's lines as the deal form shows them.
+    std::unique_ptr<TTax_f> taxForm(int cs, const deals::DealDraft& shown = {}) {
         invoice::InvoiceOpenRequest r;
+        for (const deals::GoodsLine& g : shown.goods) {
+            invoice::InvoiceLine x;
+            x.prvat = g.prvat;
+            x.pummyung = g.pummyung;
+            x.su = g.su.toDouble();
+            x.dan = g.dan.toDouble();
+            x.gum = g.gum.value();
+            x.vat = g.vat.value();
+            x.sum = g.sum.value();
+            r.lines << x;
+        }
         r.frm = QStringLiteral("Deal");
         r.click = QStringLiteral("button");
         r.date = QStringLiteral("2024-03-05");
@@ -96,7 +108,7 @@ class ShownCoverServerTest : public DealOnOwnServer {
 TEST_F(ShownCoverServerTest, TheF10FormOfADealCorrectedMeanwhileStoresNothing) {
     deals::DealDraft d = sale(1, 0, 0);
     ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
-    auto form = taxForm(d.MaSelectNO);
+    auto form = taxForm(d.MaSelectNO, d);
     ASSERT_EQ(form->ced_handsum->value().value(), 3000);
     ASSERT_NO_FATAL_FAILURE(correctedByTheOther(d.MaSelectNO));
     recorder.messages.clear();
