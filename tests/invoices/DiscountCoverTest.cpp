@@ -78,17 +78,7 @@ class DiscountCoverTest : public dealtest::DealTest {
         r.cu_no = c1;
         r.customer.nick = QStringLiteral("가나상사");
         r.customer.name = QStringLiteral("가나상사(주)");
-        for (const deals::GoodsLine& g : d.goods) {
-            invoice::InvoiceLine x;
-            x.prvat = g.prvat;
-            x.pummyung = g.pummyung;
-            x.su = g.su.toDouble();
-            x.dan = g.dan.toDouble();
-            x.gum = g.gum.value();
-            x.vat = g.vat.value();
-            x.sum = g.sum.value();
-            r.lines << x;
-        }
+        for (const deals::GoodsLine& g : d.goods) r.lines << deals::invoiceLineOf(g);
         invoice::setRequest(r);
         return std::make_unique<TTax_f>();
     }

@@ -63,17 +63,7 @@ class ShownCoverServerTest : public DealOnOwnServer {
     // The tax form as F10 opens it, with the deal's lines as the deal form shows them.
     std::unique_ptr<TTax_f> taxForm(int cs, const deals::DealDraft& shown = {}) {
         invoice::InvoiceOpenRequest r;
-        for (const deals::GoodsLine& g : shown.goods) {
-            invoice::InvoiceLine x;
-            x.prvat = g.prvat;
-            x.pummyung = g.pummyung;
-            x.su = g.su.toDouble();
-            x.dan = g.dan.toDouble();
-            x.gum = g.gum.value();
-            x.vat = g.vat.value();
-            x.sum = g.sum.value();
-            r.lines << x;
-        }
+        for (const deals::GoodsLine& g : shown.goods) r.lines << deals::invoiceLineOf(g);
         r.frm = QStringLiteral("Deal");
         r.click = QStringLiteral("button");
         r.date = QStringLiteral("2024-03-05");
