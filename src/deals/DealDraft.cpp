@@ -7,6 +7,19 @@
 
 namespace deals {
 
+invoice::InvoiceLine invoiceLineOf(const GoodsLine& l) {
+    invoice::InvoiceLine x;
+    x.prvat = l.prvat;
+    x.pummyung = l.pummyung;
+    x.gukuk = l.gukuk;
+    x.su = l.su.toDouble();
+    x.dan = l.dan.toDouble();
+    x.gum = l.gum.value();
+    x.vat = l.vat.value();
+    x.sum = l.sum.value();
+    return x;
+}
+
 QString DiscountRow::jong() const {
     return deal::discountWord(code);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/data/InDoubt.h"
+#include "common/deal/InvoiceOpenRequest.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
 
@@ -23,6 +24,9 @@ struct GoodsLine {
     QString prvat;  // I, O, N, Z, E
     bool operator==(const GoodsLine&) const = default;
 };
+
+// A goods line as the deal form hands it to an invoice form.
+invoice::InvoiceLine invoiceLineOf(const GoodsLine& l);
 
 struct SettlementRow {
     int bono = 0;

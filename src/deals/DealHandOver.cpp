@@ -116,18 +116,7 @@ void TDeal_f::openInvoiceForm(const QString& className, const QString& caption) 
     r.cs_no = deal.MaSelectNO;
     r.cu_no = cu_no;
     r.customer = customerBlock();
-    for (const deals::GoodsLine& l : deal.goods) {
-        invoice::InvoiceLine x;
-        x.prvat = l.prvat;
-        x.pummyung = l.pummyung;
-        x.gukuk = l.gukuk;
-        x.su = l.su.toDouble();
-        x.dan = l.dan.toDouble();
-        x.gum = l.gum.value();
-        x.vat = l.vat.value();
-        x.sum = l.sum.value();
-        r.lines << x;
-    }
+    for (const deals::GoodsLine& l : deal.goods) r.lines << deals::invoiceLineOf(l);
     if (!invoice::runInvoiceForm(className, r, this))
         ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption));
 }

@@ -222,7 +222,8 @@ QString editNotice(db::Transaction& tr, const DealDraft& d, const CoveredBefore&
     if (fresh > 0 && !carried.goods.isEmpty())
         said << QStringLiteral(
                     "새로 더한 품목 %1개는 아직 어느 계산서에도 실리지 않았습니다. 그 품목의 "
-                    "계산서를 따로 발행하십시오.")
+                    "계산서를 따로 발행하십시오. 거래의 계산서 발행(F10 등)은 아직 계산서가 "
+                    "없는 품목만 싣고, 일괄발행과 거래 불러오기도 그 품목을 보여 줍니다.")
                     .arg(fresh);
     return said.join(QStringLiteral("\n\n"));
 }

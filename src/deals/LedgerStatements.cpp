@@ -120,18 +120,9 @@ invoice::InvoiceOpenRequest ledgerInvoiceRequest(Tdbmdl_f* dm,
     if (!goods(h->kind)) return r;
     r.goodsKind = QString(h->kind);
     r.cs_no = h->cs_no;
-    for (const LedgerGoodsLine& g : CustomerLedger(dm).goodsLines(h->cs_no)) {
-        invoice::InvoiceLine x;
-        x.prvat = g.vatKind;
-        x.pummyung = g.pummyung;
-        x.gukuk = g.gukuk;
-        x.su = g.su;
-        x.dan = g.dan;
-        x.gum = qint64(std::llround(g.gum));
-        x.vat = qint64(std::llround(g.vat));
-        x.sum = qint64(std::llround(g.sum));
-        r.lines << x;
-    }
+    for (const LedgerGoodsLine& g : CustomerLedger(dm).goodsLines(h->cs_no))
+        r.lines << invoice::invoiceLineOf(g.vatKind, g.pummyung, g.gukuk, g.su, g.dan, g.gum, g.vat,
+                                          g.sum);
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include "common/money/LineAmounts.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserInfoCheck.h"
+#include "common/window/ListRead.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ElectronicFormParts.h"
 #include "einvoice/ElectronicIssue.h"
@@ -80,9 +81,27 @@ void TElectronicInvoice_f::openFromRequest() {
     }
     setTrade(r.goodsKind == u"B" || r.goodsKind == u"C" ? 1 : 0, false);
     if (r.cs_no > 0) cover.headers = {r.cs_no};
+    // What of the deal no invoice covers yet, as the file holds it: exactly that is sent, and
+    // refused before a number is claimed once the deal changed since.
+    QList<invoice::InvoiceLine> taken = r.lines;
+    QString leftOut;
+    if (r.cs_no > 0) {
+        deal::FreeOfDeal free;
+        listread::guarded(QStringLiteral("거래 내역"), [&] {
+            free = deal::freeOfDeal(*dbmdl_f, r.cs_no, QStringLiteral("IOZNE"), true);
+        });
+        if (const auto t = invoices::InvoiceModel::takeFree(
+                free, r.cs_no,
+                v_.exempt ? invoices::InvoiceKind::Exempt : invoices::InvoiceKind::Tax,
+                v_.exempt ? QStringLiteral("N") : QStringLiteral("IO"))) {
+            taken = t->lines;
+            cover = t->cover;
+            leftOut = invoices::InvoiceModel::leftOutNotice(t->leftOut);
+        }
+    }
     const QDate d = dte_date->date().value_or(QDate());
-    const GatheredLines g =
-        gatherLines(r.lines, v_.exempt, deal, twoDigits(d.month()), twoDigits(d.day()));
+    GatheredLines g = gatherLines(taken, v_.exempt, deal, twoDigits(d.month()), twoDigits(d.day()));
+    if (!leftOut.isEmpty()) g.notice = g.notice.isEmpty() ? leftOut : g.notice + u'\n' + leftOut;
     invoices::InvoiceLinePick pick;
     invoices::InvoiceModel shaper(v_.exempt ? invoices::InvoiceKind::Exempt
                                             : invoices::InvoiceKind::Tax);

@@ -88,6 +88,10 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicI
     } catch (const deal::AlreadyCovered&) {
         ui::information(deal::AlreadyCovered::message());
         return std::nullopt;
+    } catch (const deal::ChangedSince& e) {
+        // Nothing claimed, nothing sent: the form shows what is no longer the deal's.
+        ui::information(e.text());
+        return std::nullopt;
     } catch (const invoices::NumberingError& e) {
         ui::information(e.message());
         return std::nullopt;

@@ -51,7 +51,8 @@ void BatchDoubts::keep(const BatchIssueRow& row) {
     // Only this row's own doubt is read: two runs on two threads never read each other's.
     const bool pending = row.doubt->pending();
     const std::lock_guard<std::mutex> lock(mutex_);
-    for (int deal : row.cover.headers) {
+    // A row of a 할인 alone is known by its 할인 header.
+    for (int deal : row.cover.headers + row.cover.discounts) {
         if (deal == 0) continue;
         if (pending) {
             byDeal_[deal] = row.doubt;
@@ -67,7 +68,7 @@ void BatchDoubts::attachTo(std::vector<BatchIssueRow>& rows) {
     for (auto it = byDeal_.begin(); it != byDeal_.end();)
         it = !it->second->pending() ? byDeal_.erase(it) : std::next(it);
     for (BatchIssueRow& row : rows)
-        for (int deal : row.cover.headers) {
+        for (int deal : row.cover.headers + row.cover.discounts) {
             const auto held = byDeal_.find(deal);
             if (held == byDeal_.end()) continue;
             row.doubt = held->second;

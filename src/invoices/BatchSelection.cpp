@@ -141,18 +141,22 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
             for (int dno : g.deals) invoiced.remove(dno);
         *invoicedLeftOut = int(invoiced.size());
     }
-    if (byCustomer.isEmpty()) return out;
 
-    // A 할인 is deducted once: one that an earlier invoice deducted is not offered again.
+    // A 할인 is deducted once: one that an earlier invoice deducted is not offered again. A
+    // customer whose goods are all invoiced still has his free 할인 offered by the 과세 run, as
+    // a row of its own (negative), so that it is deducted by one invoice rather than wait.
     QHash<int, double> discounts;
     QHash<int, QList<int>> discountHeaders;
     if (deductsDiscounts(f))
         for (const db::Row& r :
              db::rows(tr, freeDiscounts(f) + QStringLiteral(" order by h.cs_no"), period(f))) {
             const int cu = int(r.integer("cs_cu_no"));
+            if (!byCustomer.contains(cu) && f.vat != BatchVat::Taxable) continue;
             discounts[cu] += r.number("cs_salesum");
             discountHeaders[cu] << int(r.integer("cs_no"));
+            if (!byCustomer.contains(cu)) byCustomer[cu].firstName = QStringLiteral("할인");
         }
+    if (byCustomer.isEmpty()) return out;
 
     const QString order =
         orderSetting.trimmed() == QStringLiteral("코드순")   ? QStringLiteral("cu_code, cu_no")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/money/LineAmounts.h"
 #include "platform/db/Rows.h"
 
 namespace invoices {
@@ -45,6 +46,37 @@ QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClas
                            int(r.integer("ch_dno")),
                            int(r.integer("ch_no"))};
     }
+    if (vatClass == PickVatClass::Exempt) return out;
+    // A 할인 is deducted by one invoice: offered until one does, the edited invoice's own again.
+    db::Params dp{{QStringLiteral("startdate"), start},
+                  {QStringLiteral("enddate"), end},
+                  {QStringLiteral("cu_no"), customer},
+                  {QStringLiteral("kind"), purchase ? QStringLiteral("H") : QStringLiteral("G")}};
+    const QString freeDiscount = deal::discountFreeBut(QStringLiteral("h"), own, dp);
+    for (const db::Row& r : db::rows(
+             *dm_.List_Transaction1,
+             QStringLiteral("select h.cs_no, h.cs_date, h.cs_salesum from maechul_sum h where "
+                            "h.cs_cu_no = :cu_no and h.cs_gbcode_first = :kind and h.cs_date "
+                            "between :startdate and :enddate and %1 order by h.cs_date, h.cs_no")
+                 .arg(freeDiscount),
+             dp)) {
+        const money::Won total = -money::Won::fromDouble(r.number("cs_salesum"));
+        const money::LineAmounts a = vatClass == PickVatClass::Taxable
+                                         ? money::splitTaxableTotal(total)
+                                         : money::LineAmounts{total, money::Won(), total};
+        DealPickRow d;
+        d.date = r.text("cs_date");
+        d.product = QStringLiteral("할인");
+        d.su = d.dan = 0;
+        d.supply = a.supply.toDouble();
+        d.vat = a.vat.toDouble();
+        d.total = total.toDouble();
+        d.deal = int(r.integer("cs_no"));
+        out << d;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DealPickRow& a, const DealPickRow& b) {
+        return a.date.trimmed() < b.date.trimmed();
+    });
     return out;
 }
 
@@ -63,7 +95,7 @@ std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& r
                                                      InvoiceKind kind, const QString& bring,
                                                      const QString& invoiceDate, QString* error) {
     const bool tax = kind == InvoiceKind::Tax;
-    QList<TakenLine> taken;
+    QList<TakenLine> taken, discounts;
     InvoiceLinePick pick;
     for (const DealPickRow& r : rows) {
         if (!r.chosen) continue;
@@ -77,10 +109,19 @@ std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& r
         t.supply = money::Won::fromDouble(tax ? r.supply : r.total);
         t.vat = tax ? money::Won::fromDouble(r.vat) : money::Won();
         t.total = money::Won::fromDouble(r.total);
+        if (r.isDiscount()) {
+            // After the goods: a summary line is named after the first goods line.
+            discounts << t;
+            pick.cover.discounts << r.deal;
+            continue;
+        }
         taken << t;
         pick.cover.headers << r.deal;
         pick.cover.lines << r.line;
     }
+    taken << discounts;
+    // Exactly what the clerk ticked, refused at the save once a deal changed since.
+    pick.cover.asListed = pick.cover.shown = true;
     if (taken.isEmpty()) {
         if (error)
             *error = QStringLiteral("넘겨갈 데이터가 없습니다. 다시 조회 후 작업을 진행하시오.");

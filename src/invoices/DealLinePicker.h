@@ -4,6 +4,8 @@
 // the carry of the ticked lines into an invoice form's four item lines: line by line while they
 // fit, else (or always, with se_bring "..외") one summary line "first 외N" dated with the
 // invoice. The invoice covers exactly the ticked lines, and their deals sorted, each once.
+// A free 할인 of the customer is a row of its own beside the goods lines of a tax invoice,
+// negative, and the invoice that carries it ticked deducts it.
 
 #include <QList>
 #include <QString>
@@ -19,8 +21,9 @@ struct DealPickRow {
     bool chosen = true;
     QString date, code, product, gukuk;
     double su = 0, dan = 0, supply = 0, vat = 0, total = 0;
-    int deal = 0;  // ch_dno
-    int line = 0;  // ch_no
+    int deal = 0;  // ch_dno; a 할인's own header
+    int line = 0;  // ch_no; 0 for a 할인
+    bool isDiscount() const { return line == 0 && deal != 0; }
 };
 
 struct DealPickTotals {
@@ -33,7 +36,8 @@ class DealLinePicker {
 
     // The lines dated from start to end of the customer, sales (A, D) or purchases (B, C), by
     // date and line, that no invoice covers but `own` (the invoice a form edits); nothing for no
-    // customer. Every row comes ticked.
+    // customer. Every row comes ticked. A tax invoice's rows take the customer's 할인 of the
+    // side (G, H) that no invoice but `own` deducted among them by date.
     QList<DealPickRow> read(int customer, bool purchase, PickVatClass vatClass,
                             const QString& start, const QString& end,
                             const deal::CoverOwner& own = {}) const;

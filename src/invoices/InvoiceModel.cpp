@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "common/code/BusinessNumber.h"
@@ -282,6 +283,16 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         purchase = r.goodsKind == u"B" || r.goodsKind == u"C";
         gubunEnabled = false;
         if (r.cs_no > 0) cover.headers << r.cs_no;
+        if (dealReader && r.cs_no > 0) {
+            if (const std::optional<DealTake> t =
+                    takeFree(dealReader(r.cs_no), r.cs_no, kind,
+                             isTax() ? QStringLiteral("IOZ") : QStringLiteral("N"))) {
+                cover = t->cover;
+                const QString notice = gather(t->lines, fromDealForm, bring);
+                const QString left = leftOutNotice(t->leftOut);
+                return notice.isEmpty() || left.isEmpty() ? notice + left : notice + u'\n' + left;
+            }
+        }
         return gather(r.lines, fromDealForm, bring);
     };
     // The stored invoice a list chose, and its counterpart block.
@@ -424,6 +435,52 @@ QString InvoiceModel::gather(const QList<invoice::InvoiceLine>& source, bool fro
                                   ? QStringList{takenText, refusedText, noneText}
                                   : QStringList{refusedText, takenText, noneText};
     return parts.join(u'\n');
+}
+
+std::optional<InvoiceModel::DealTake> InvoiceModel::takeFree(const deal::FreeOfDeal& deal,
+                                                             int header, InvoiceKind kind,
+                                                             const QString& kinds) {
+    const bool tax = kind == InvoiceKind::Tax;
+    DealTake t;
+    bool zeroOnly = true;
+    for (const deal::FreeOfDeal::Line& l : deal.lines) {
+        const bool ofKind = !l.vat.isEmpty() && kinds.contains(l.vat);
+        if (l.covered) {
+            if (ofKind) ++t.leftOut;
+            continue;
+        }
+        t.lines << invoice::invoiceLineOf(l.vat, l.product, l.gukuk, l.su, l.dan, l.supply, l.tax,
+                                          l.total);
+        if (!ofKind) continue;
+        t.cover.lines << l.no;
+        zeroOnly = zeroOnly && l.vat == u"Z";
+    }
+    // A 할인 is deducted by tax invoices only, as the batch runs deduct it.
+    const bool discount = tax && deal.discount != 0;
+    if (t.cover.lines.isEmpty() && !discount) return std::nullopt;
+    if (discount) {
+        const money::Won total = -money::Won::fromDouble(deal.discountTotal);
+        const money::LineAmounts a = zeroOnly && !t.cover.lines.isEmpty()
+                                         ? money::LineAmounts{total, money::Won(), total}
+                                         : money::splitTaxableTotal(total);
+        invoice::InvoiceLine x;
+        x.prvat = zeroOnly && !t.cover.lines.isEmpty() ? QStringLiteral("Z") : QStringLiteral("I");
+        x.pummyung = QStringLiteral("할인");
+        x.gum = a.supply.value();
+        x.vat = a.vat.value();
+        x.sum = a.total.value();
+        t.lines << x;
+        t.cover.discounts << deal.discount;
+    }
+    if (!t.cover.lines.isEmpty()) t.cover.headers << header;
+    t.cover.vatKinds = kinds;
+    t.cover.asListed = t.cover.shown = true;
+    return t;
+}
+
+QString InvoiceModel::leftOutNotice(int leftOut) {
+    if (leftOut <= 0) return {};
+    return QStringLiteral("이미 계산서가 발행된 품목 %1개는 빼고 넣었습니다.").arg(leftOut);
 }
 
 void InvoiceModel::fillLines(const QList<TakenLine>& taken, const QString& bring) {

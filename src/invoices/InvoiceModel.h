@@ -50,6 +50,10 @@ class InvoiceModel {
     std::function<std::optional<QString>(const QString& volume)> proposer;
     // Reads a stored invoice for the list's edit and re-issue modes (InvoiceStore::load).
     std::function<std::optional<InvoiceDraft>(InvoiceKind, int key)> loader;
+    // Reads a saved deal an opener hands over as the file holds it (deal::freeOfDeal): the form
+    // then takes what no invoice covers yet, exactly those lines, and refuses at the save what
+    // changed since. Unset, the opener's lines are taken as they come.
+    std::function<deal::FreeOfDeal(int header)> dealReader;
 
     // ---- state
     QString date;          // "yyyy-mm-dd", empty for none
@@ -133,6 +137,20 @@ class InvoiceModel {
     // the rest is named in the returned notice. `fromDealForm` picks the exempt form's texts.
     QString gather(const QList<invoice::InvoiceLine>& source, bool fromDealForm,
                    const QString& bring);
+    // What of a saved deal an invoice of `kind` takes: its free lines (every class, for the
+    // notices of gather) and, on a tax invoice, its free 할인 as a negative line; exactly the
+    // free lines of the VAT classes the form takes (`kinds`: "IOZ" the paper tax form, "IO" the
+    // electronic one, "N" an exempt form) and the 할인 in `cover`, as shown. Nothing when nothing
+    // of the kind is free; `leftOut` counts the lines of the kind an invoice covers already.
+    struct DealTake {
+        QList<invoice::InvoiceLine> lines;
+        deal::CoverRequest cover;
+        int leftOut = 0;
+    };
+    static std::optional<DealTake> takeFree(const deal::FreeOfDeal& deal, int header,
+                                            InvoiceKind kind, const QString& kinds);
+    // "이미 계산서가 발행된 품목 n개는 빼고 넣었습니다." for n lines left out; empty for none.
+    static QString leftOutNotice(int leftOut);
     // The taken lines into the four item lines by se_bring ("..외" or another value).
     void fillLines(const QList<TakenLine>& taken, const QString& bring);
 

@@ -90,6 +90,7 @@ void InvoiceDraft::setCover(const deal::CoverRequest& c) {
     dealLines = c.lines;
     discounts = c.discounts;
     asListed = c.asListed;
+    shown = c.shown;
 }
 
 bool InvoiceLineDraft::isEmpty() const {
@@ -208,6 +209,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         cover.lines = draft.dealLines;
         cover.discounts = draft.discounts;
         cover.asListed = draft.asListed;
+        cover.shown = draft.shown;
 
         // How to find out whether a save whose commit reply was lost is stored: a new invoice by
         // its key, read back from its insert before the commit; an edit by the stamp it left.
@@ -324,9 +326,9 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         r = SaveResult{};
         r.alreadyCovered = true;
         return refuse(deal::AlreadyCovered::message());
-    } catch (const deal::ChangedSince&) {
+    } catch (const deal::ChangedSince& e) {
         r = SaveResult{};
-        return refuse(deal::ChangedSince::message());
+        return refuse(e.text());
     } catch (const NumberingError& e) {
         return refuse(e.message());
     } catch (const data::MissingMaster& e) {

@@ -58,6 +58,8 @@ struct InvoiceDraft {
     void setCover(const deal::CoverRequest& c);
     // A batch row: refused when a line or 할인 of it is gone since its list was read.
     bool asListed = false;
+    // What a form showed the clerk (F10, 거래 불러오기): refused alike, in the form's words.
+    bool shown = false;
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.
     int customer = 0;

@@ -77,6 +77,14 @@ TTaxBase_f::TTaxBase_f(InvoiceKind kind, QWidget* parent) : QDialog(parent), mod
         return next;
     };
     model_.loader = [](InvoiceKind k, int key) { return InvoiceStore(*dbmdl_f).load(k, key); };
+    model_.dealReader = [](int header) {
+        // A deal that cannot be read now is taken as the opener shows it.
+        deal::FreeOfDeal f;
+        listread::guarded(QStringLiteral("거래 내역"), [&] {
+            f = deal::freeOfDeal(*dbmdl_f, header, QStringLiteral("IOZNE"), true);
+        });
+        return f;
+    };
     build();
     customerlookup::registerTarget(tag(0), this);
     invoicelinelookup::registerTarget(
@@ -646,6 +654,24 @@ bool TTaxBase_f::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- completing
 
+// An edit that carries lines again through 거래 불러오기 without a 할인 its invoice deducted
+// leaves that 할인 to wait for the 과세 run: said before the save, which the clerk may stop.
+bool TTaxBase_f::keepsItsDiscounts(const InvoiceDraft& draft) {
+    if (draft.editNo == 0 || !draft.shown) return true;
+    QList<int> deducted;
+    listread::guarded(QStringLiteral("차감한 할인"),
+                      [&] { deducted = deal::deductedDiscounts(*dbmdl_f, pickOwnInvoice()); });
+    int dropped = 0;
+    for (int no : deducted)
+        if (!draft.discounts.contains(no)) ++dropped;
+    if (dropped == 0) return true;
+    return ui::confirm(
+        QStringLiteral("이 %1가 차감한 할인 %2건이 빠집니다. 빠진 할인은 일괄발행(할인 포함)에서 "
+                       "다시 차감됩니다. 저장하시겠습니까?")
+            .arg(InvoiceStore::documentWord(model_.kind))
+            .arg(dropped));
+}
+
 bool TTaxBase_f::complete(bool close) {
     pull();
     const QString why = model_.completionCheck();
@@ -684,6 +710,7 @@ bool TTaxBase_f::complete(bool close) {
         }
     }
     const InvoiceDraft draft = model_.draft();
+    if (!foundStored && !keepsItsDiscounts(draft)) return false;
     if (!foundStored) r = InvoiceStore(*dbmdl_f).save(draft, &saveDoubt_);
     if (!r.ok) {
         // Nothing was written and the form keeps everything; nothing is printed.

@@ -107,6 +107,7 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     // for the same sums).
     void leavePayment();
     bool complete(bool close);
+    bool keepsItsDiscounts(const InvoiceDraft& draft);
     void ac_extExecute();
     void ac_continueExecute();
     void ac_closeExecute();

@@ -204,7 +204,9 @@ class PickedLinesCoverTest : public batchtest::BatchRunTest {
 // runs offer the rest and leave nothing out.
 TEST_F(PickedLinesCoverTest, EachFormTiesExactlyTheTickedLinesAndTheRunsOfferTheRest) {
     auto tax = newForm<TTax_f>();
-    EXPECT_EQ(pick(tax->btn_mcfind, {"양념소스"}), (QStringList{"양념소스", "간장", "참기름"}));
+    EXPECT_EQ(pick(tax->btn_mcfind, {"양념소스"}),
+              (QStringList{"양념소스", "간장", "참기름", "할인"}))
+        << "the free 할인 is listed beside the goods, left unticked here";
     tax->ac_ext->trigger();
     EXPECT_EQ(rows("select cast(te_salesum as bigint) from tex"), QStringList{"1100"})
         << recorder.last().toStdString();
@@ -217,7 +219,7 @@ TEST_F(PickedLinesCoverTest, EachFormTiesExactlyTheTickedLinesAndTheRunsOfferThe
 
     auto zero = newForm<TTax_f>();
     zero->rdo_kind_b->setChecked(true);
-    EXPECT_EQ(pick(zero->btn_mcfind, {}), (QStringList{"수출품", "김"}))
+    EXPECT_EQ(pick(zero->btn_mcfind, {}), (QStringList{"수출품", "김", "할인"}))
         << "the zero-rated lines stay on offer";
 
     auto exempt = newForm<TTaxE_f>();
@@ -227,7 +229,7 @@ TEST_F(PickedLinesCoverTest, EachFormTiesExactlyTheTickedLinesAndTheRunsOfferThe
         << recorder.last().toStdString();
 
     auto electronic = newForm<TSmileedi_f>();
-    EXPECT_EQ(pick(electronic->btn_mcfind, {"간장"}), (QStringList{"간장", "참기름"}))
+    EXPECT_EQ(pick(electronic->btn_mcfind, {"간장"}), (QStringList{"간장", "참기름", "할인"}))
         << "the line the tax form covers is not offered again";
     EXPECT_EQ(electronic->ced_handsum->text(), "2,200");
     electronic->btn_send->click();
@@ -259,7 +261,8 @@ TEST_F(PickedLinesCoverTest, AnEditTakesNoLineAnotherInvoiceCoversAndFreesWhatIt
     auto edit = editForm(key);
     const QStringList listed = pick(edit->btn_mcfind, {"간장", "양념소스"},
                                     [&] { ASSERT_TRUE(otherClerk({"양념소스"}, 1000).ok); });
-    EXPECT_EQ(listed, (QStringList{"양념소스", "간장", "참기름"})) << "its own line and the free";
+    EXPECT_EQ(listed, (QStringList{"양념소스", "간장", "참기름", "할인"}))
+        << "its own line and the free";
     EXPECT_EQ(edit->ced_handsum->text(), "3,300");
     recorder.messages.clear();
     edit->ac_ext->trigger();
@@ -283,7 +286,7 @@ TEST_F(PickedLinesCoverTest, AnEditTakesNoLineAnotherInvoiceCoversAndFreesWhatIt
     edit.reset();
 
     auto drop = editForm(key);
-    EXPECT_EQ(pick(drop->btn_mcfind, {"참기름"}), (QStringList{"간장", "참기름"}));
+    EXPECT_EQ(pick(drop->btn_mcfind, {"참기름"}), (QStringList{"간장", "참기름", "할인"}));
     drop->ac_ext->trigger();
     EXPECT_EQ(covers(), (QStringList{"양념소스:T1100", "간장:-", "수출품:-", "생물고등어:-",
                                      "참기름:T4400", "김:-", "배추:-"}))
@@ -291,7 +294,8 @@ TEST_F(PickedLinesCoverTest, AnEditTakesNoLineAnotherInvoiceCoversAndFreesWhatIt
     EXPECT_EQ(rows("select cs_tax from maechul_sum where cs_gbcode_first = 'A' order by cs_no"),
               (QStringList{"Y", "Y"}));
     auto again = newForm<TTax_f>();
-    EXPECT_EQ(pick(again->btn_mcfind, {}), QStringList{"간장"}) << "the dropped line is free";
+    EXPECT_EQ(pick(again->btn_mcfind, {}), (QStringList{"간장", "할인"}))
+        << "the dropped line is free";
     EXPECT_EQ(offered(BatchVat::Taxable, false), "가나상사|간장|2000/200/2200");
 
     // The exempt form's edit alike: 생물고등어 dropped for 배추 is offered again.

@@ -142,9 +142,11 @@ TEST_F(BatchTaxPaperTest, ListsOneInvoicePerCustomerOfTheClassAndPeriod) {
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, false)),
               (QStringList{QStringLiteral("나상사||6000/600/6600|%1").arg(unnamed),
                            QStringLiteral("가상사|연필 외 3|27000/2700/29700|%1").arg(gaDeals)}));
+    // 다상사 has no taxed goods: his free 할인 is offered as a row of its own, negative.
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, true)),
               (QStringList{QStringLiteral("나상사||6000/600/6600|%1").arg(unnamed),
-                           QStringLiteral("가상사|연필 외 3|26091/2609/28700|%1").arg(gaDeals)}));
+                           QStringLiteral("가상사|연필 외 3|26091/2609/28700|%1").arg(gaDeals),
+                           QStringLiteral("다상사|할인|-455/-45/-500|")}));
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::ZeroRated, true)),
               QStringList{QStringLiteral("가상사|수출품|4000/0/4000|%1").arg(zero)})
         << "zero-rated: the whole total is supply, the discount deducted";

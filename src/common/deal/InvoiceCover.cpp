@@ -131,6 +131,17 @@ Found find(db::Transaction& tr, const CoverRequest& r) {
     return f;
 }
 
+// A request carried as it was listed or shown: a line or 할인 of it the file no longer holds (a
+// deal edit writes them anew under new numbers, a delete takes them away) refuses it.
+void refuseGone(const Found& f, const CoverRequest& r) {
+    if (!r.asListed) return;
+    const qsizetype lines = f.freeLines.size() + f.coveredLines.size();
+    const qsizetype discounts = f.freeDiscounts.size() + f.coveredDiscounts.size();
+    if ((!r.lines.isEmpty() && lines != distinctSorted(r.lines).size()) ||
+        discounts != distinctSorted(r.discounts).size())
+        throw ChangedSince(r.shown);
+}
+
 // A claim whose electronic send is in flight: its ties hold the lines, its headers are not
 // marked yet.
 constexpr QChar kPending = u'S';
@@ -245,7 +256,7 @@ void insertListed(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& r,
         if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
         throw;
     }
-    if (tied != lines.size() + discounts.size()) throw ChangedSince();
+    if (tied != lines.size() + discounts.size()) throw ChangedSince(r.shown);
 }
 
 // Takes the locks of the headers, in ascending number as every save takes them. A lock is a new
@@ -318,6 +329,16 @@ QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& par
         .arg(alias);
 }
 
+QString discountFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
+    params << db::Param{QStringLiteral("own_hal_te"), own.texNo ? own.texNo : -1}
+           << db::Param{QStringLiteral("own_hal_bi"), own.bilNo ? own.bilNo : -1};
+    return QStringLiteral(
+               "not exists (select 1 from invoice_cover ic where ic.ic_hal_no = %1.cs_no and "
+               "coalesce(ic.ic_te_no, 0) <> :own_hal_te and coalesce(ic.ic_bi_no, 0) <> "
+               ":own_hal_bi)")
+        .arg(alias);
+}
+
 QString AlreadyCovered::message() {
     return QStringLiteral(
         "이미 계산서가 발행된 거래입니다. 한 거래의 품목은 그 종류의 계산서 한 장에만 실립니다. "
@@ -326,6 +347,10 @@ QString AlreadyCovered::message() {
 
 QString ChangedSince::message() {
     return QStringLiteral("목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오.");
+}
+
+QString ChangedSince::shownMessage() {
+    return QStringLiteral("거래가 고쳐지거나 삭제되었습니다. 다시 불러오십시오.");
 }
 
 CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
@@ -466,6 +491,59 @@ bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request) {
     return find(*dm.List_Transaction1, request).covered() > 0;
 }
 
+QList<int> deductedDiscounts(Tdbmdl_f& dm, const CoverOwner& owner) {
+    QList<int> out;
+    const int no = owner.texNo ? owner.texNo : owner.bilNo;
+    if (no == 0) return out;
+    for (const db::Row& r :
+         db::rows(*dm.List_Transaction1,
+                  QStringLiteral("select ic_hal_no from invoice_cover where %1 = :no and "
+                                 "ic_hal_no is not null order by ic_hal_no")
+                      .arg(owner.texNo ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no")),
+                  {{QStringLiteral("no"), no}}))
+        out << int(r.integer("ic_hal_no"));
+    return out;
+}
+
+FreeOfDeal freeOfDeal(Tdbmdl_f& dm, int header, const QString& vatKinds, bool withDiscount) {
+    FreeOfDeal f;
+    if (header <= 0) return f;
+    db::Transaction& tr = *dm.List_Transaction1;
+    const db::Params p{{QStringLiteral("no"), header}};
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral("select m.ch_no, m.ch_vat, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                                 "m.ch_salesu, m.ch_saledan, m.ch_salegum, m.ch_salevat, "
+                                 "m.ch_salesum, c.ic_ch_no from maechul m left join "
+                                 "invoice_cover c on c.ic_ch_no = m.ch_no where m.ch_dno = :no "
+                                 "and m.ch_vat in (%1) order by m.ch_no")
+                      .arg(literals(vatKinds)),
+                  p)) {
+        f.lines << FreeOfDeal::Line{int(r.integer("ch_no")),  r.text("ch_vat").trimmed(),
+                                    r.text("ch_pr_pummyung"), r.text("ch_pr_gukuk"),
+                                    r.number("ch_salesu"),    r.number("ch_saledan"),
+                                    r.number("ch_salegum"),   r.number("ch_salevat"),
+                                    r.number("ch_salesum"),   !r.isNull("ic_ch_no")};
+    }
+    if (!withDiscount) return f;
+    // The 할인 of the deal is the header of the discount kind of its side saved with it (the
+    // same group key).
+    const std::optional<db::Row> d = db::firstRow(
+        tr,
+        QStringLiteral("select first 1 d.cs_no, d.cs_salesum from maechul_sum g join maechul_sum "
+                       "d on d.cs_maech = g.cs_maech and d.cs_no <> g.cs_no where g.cs_no = :no "
+                       "and g.cs_maech <> '' and d.cs_gbcode_first = case when "
+                       "g.cs_gbcode_first in ('B', 'C') then 'H' else 'G' end and %1 order by "
+                       "d.cs_no")
+            .arg(discountFree(QStringLiteral("d"))),
+        p);
+    if (d) {
+        f.discount = int(d->integer("cs_no"));
+        f.discountTotal = d->number("cs_salesum");
+    }
+    return f;
+}
+
 void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
     db::Transaction& tr = *dm.Work_Transaction1;
     const bool tax = owner.texNo != 0;
@@ -514,6 +592,7 @@ void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& req
     // another invoice's.
     freeCover(dm, owner);
     const Found f = find(tr, request);
+    refuseGone(f, request);
     if (f.covered() > 0) throw AlreadyCovered();
     markInvoiced(dm, f.headers + request.headers + f.freeDiscounts);
     insertLinks(dm, owner, request.vatKinds, f.freeLines, f.freeDiscounts);

@@ -43,6 +43,8 @@ struct CoverOwner {
 // invoice being edited (a new invoice owns none), whose lines an edit may carry again; the
 // parameters it names are added to `params`.
 QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params);
+// The same for 할인 header `alias`.cs_no: deducted by no invoice but `own`.
+QString discountFreeBut(const QString& alias, const CoverOwner& own, db::Params& params);
 
 // What an invoice covers: the goods lines of `headers` whose VAT class is one of `vatKinds`
 // ("IOZ" the tax form, "IO" a 과세 run, "Z" a 영세 run, "N" an exempt invoice), or exactly
@@ -56,6 +58,9 @@ struct CoverRequest {
     // ChangedSince when any of them is gone since (a deal edit writes its lines and 할인 anew,
     // under new numbers; a delete takes them away), and ties them in one statement a row.
     bool asListed = false;
+    // The request of a form (F10, 거래 불러오기, an invoice edit): what it showed the clerk,
+    // refused as a batch row is (asListed), with the form's own words.
+    bool shown = false;
     bool empty() const { return headers.isEmpty() && lines.isEmpty() && discounts.isEmpty(); }
 };
 
@@ -70,9 +75,17 @@ class AlreadyCovered : public std::runtime_error {
 // A batch row's line or 할인 is gone since its list was read (CoverRequest::asListed).
 class ChangedSince : public std::runtime_error {
   public:
-    ChangedSince() : std::runtime_error("changed since listed") {}
+    explicit ChangedSince(bool shown = false)
+        : std::runtime_error("changed since listed"), shown_(shown) {}
     // "목록을 읽은 뒤 거래가 고쳐지거나 삭제되었습니다. 다시 조회하십시오."
     static QString message();
+    // "거래가 고쳐지거나 삭제되었습니다. 다시 불러오십시오.": what a form showed is gone.
+    static QString shownMessage();
+    // The words for the request refused: a form's or a batch row's.
+    QString text() const { return shown_ ? shownMessage() : message(); }
+
+  private:
+    bool shown_ = false;
 };
 
 // Inside a write of dm, in two steps so that the headers are locked in the order of every save
@@ -128,6 +141,25 @@ void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& reques
 
 // Whether any line or 할인 of the request is covered already, on the read transaction.
 bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request);
+
+// The 할인 headers paper invoice `owner` deducts, on the read transaction.
+QList<int> deductedDiscounts(Tdbmdl_f& dm, const CoverOwner& owner);
+
+// A saved deal as an invoice form opened on it takes it: its goods lines of `vatKinds` (ch_no),
+// each with whether an invoice covers it already, and the free 할인 saved with it (the header of
+// kind G or H of the same group), with their figures as the file holds them.
+struct FreeOfDeal {
+    struct Line {
+        int no = 0;  // ch_no
+        QString vat, product, gukuk;
+        double su = 0, dan = 0, supply = 0, tax = 0, total = 0;
+        bool covered = false;
+    };
+    QList<Line> lines;
+    int discount = 0;  // the free 할인 header; 0 for none
+    double discountTotal = 0;
+};
+FreeOfDeal freeOfDeal(Tdbmdl_f& dm, int header, const QString& vatKinds, bool withDiscount);
 
 // Inside a write of dm, for the edit of paper invoice `owner` in the place of CoverWrite and
 // before the invoice's own claim: the invoice covers what the request names from now on, and no

@@ -32,6 +32,10 @@ struct InvoiceLine {
     qint64 gum = 0, vat = 0, sum = 0;
 };
 
+// A goods line as the file holds its figures, its amounts taken to whole won.
+InvoiceLine invoiceLineOf(const QString& prvat, const QString& pummyung, const QString& gukuk,
+                          double su, double dan, double gum, double vat, double sum);
+
 struct InvoiceOpenRequest {
     QString frm;    // "Deal", "DealManagement", "PeriodManagement", "main"
     QString click;  // "button" from a deal or a ledger's button; empty otherwise
