@@ -102,6 +102,14 @@ TEST_F(SetListTest, DataFileFromTheSettingsFile) {
 
 class RestoreTest : public DataTest {
   protected:
+    // Runs sql on the data file at file, on an attachment of its own.
+    static void runOn(const QString& file, const QString& sql) {
+        db::Database d;
+        d.databaseName = file;
+        d.connect();
+        d.executeImmediate(sql);
+        d.close();
+    }
     void SetUp() override {
         DataTest::SetUp();
         userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
@@ -161,6 +169,56 @@ TEST_F(RestoreTest, BackupThenRestoreRoundTrip) {
     EXPECT_EQ(dataFolder().filter(QStringLiteral("quorvan")),
               (QStringList{QStringLiteral("quorvan_data.before-restore-20260309-101500.idb"),
                            QStringLiteral("quorvan_data.idb")}));
+}
+
+// A shop whose settings file names its data file otherwise than the usual name (the server setup
+// takes any ".idb" path): the restore writes that file, the one the program opens, and leaves
+// the file of the usual name beside it alone. Into a folder other than that file's it is refused,
+// naming the file it would have written and the one the program opens, and nothing changes.
+TEST_F(RestoreTest, TheRestoreWritesTheFileTheSettingsFileNames) {
+    dm->disconnectAll();
+    const QString named = home() + QStringLiteral("/data/quorvan.idb");
+    ASSERT_TRUE(QFile::copy(dataFile(), named));
+    runOn(named, QStringLiteral("update myinfo set my_name = '이름이 다른 파일'"));
+    {
+        os::IniFile ini(userini::iniPath());
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), named);
+        userini::saveOwnerOnly(ini, userini::iniPath());
+    }
+    const backuptool::Outcome b =
+        backuptool::backup({named, userini::iniPath()}, sets(), QDate(2026, 3, 5));
+    ASSERT_TRUE(b.ok) << b.message.toStdString();
+    runOn(named, QStringLiteral("update myinfo set my_name = '나중 상호'"));
+    const QByteArray usual = os::fileSha256(dataFile());
+    const QByteArray later = os::fileSha256(named);
+
+    const QString other = home() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(other));
+    {
+        backuptool::Restore restore(bak(), other, userini::iniPath());
+        const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 0, 0)));
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.contains(other + QStringLiteral("/quorvan.idb")))
+            << o.message.toStdString();
+        EXPECT_TRUE(o.message.contains(named)) << o.message.toStdString();
+        EXPECT_TRUE(o.message.contains(QStringLiteral("복원하지 않았습니다")))
+            << o.message.toStdString();
+        EXPECT_TRUE(QDir(other).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(os::fileSha256(named), later);
+    }
+
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_TRUE(o.message.startsWith(QStringLiteral("복원완료..."))) << o.message.toStdString();
+    EXPECT_EQ(sangho(named), QStringLiteral("이름이 다른 파일"));
+    EXPECT_EQ(o.keptData,
+              home() + QStringLiteral("/data/quorvan.before-restore-20260309-101500.idb"));
+    EXPECT_EQ(sangho(o.keptData), QStringLiteral("나중 상호"));
+    EXPECT_EQ(os::fileSha256(dataFile()), usual);
+    EXPECT_EQ(dataFolder().filter(QStringLiteral("quorvan")),
+              (QStringList{QStringLiteral("quorvan.before-restore-20260309-101500.idb"),
+                           QStringLiteral("quorvan.idb"), QStringLiteral("quorvan_data.idb")}));
 }
 
 // A set made before a step of this program's schema (here one without the invoice cover table)

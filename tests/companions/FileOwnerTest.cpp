@@ -7,10 +7,12 @@
 // give it: the marks' trigger draws its numbers for the shop's account.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,9 +23,11 @@
 #include "companions/ServerSetupRunFixture.h"
 #include "companions/StockTools.h"
 #include "companions/backup/BackupRestore.h"
+#include "companions/upgrade/AdministratorsFile.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/os/FileHash.h"
 #include "support/TestData.h"
 
 namespace {
@@ -40,6 +44,15 @@ QString valueIn(const QString& file, const QString& sql) {
     const QString v = testsupport::firstRow(&d, sql).value(0).trimmed();
     d.close();
     return v;
+}
+
+// A file of a few bytes, readable by all, as the engine's backup was written.
+void writeOwnerReadable(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("half a backup");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 QString ownerOf(const QString& file) {
@@ -117,6 +130,71 @@ TEST_F(FileOwnerTest, TheUpgradeMakesAFileOfTheShopsAccountTheAdministrators) {
     newFile();
     const upgrade::RunResult r = runUpgrade();
     EXPECT_EQ(r.outcome, upgrade::RunResult::Outcome::AlreadyUpgraded) << r.message.toStdString();
+}
+
+// The rewrite that makes a file the administrator's writes a backup and a new file of the whole
+// shop's data beside it: in a folder only the run's user may enter, removed with what it holds
+// however the rewrite ends, and at the next run where a killed one left it. The rewrite is a step
+// of its own, named where it fails.
+TEST_F(FileOwnerTest, TheRewriteIsPrivateAndNamedAsItsOwnStep) {
+    newFile();
+    restoredAs(dataFile(), kShop);
+    const QByteArray before = os::fileSha256(dataFile());
+    const QString data = home() + QStringLiteral("/data");
+    const auto everything = [&data] {
+        QStringList all;
+        QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) all << it.next().mid(data.size() + 1);
+        return all;
+    };
+
+    // The rewrite is a step of its own: what fails in it is told as its failure, not the copy's,
+    // and leaves the file as it was.
+    upgrade::RunSettings s;
+    s.newFile = testsupport::templateDataFile();
+    s.now = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+    s.beforeStep = [&](const QString& step) {
+        if (step == QLatin1String("owner"))
+            throw db::DbError(QStringLiteral("디스크에 빈 공간이 없습니다."));
+    };
+    upgrade::Target t;
+    t.file = dataFile();
+    t.databaseName = dataFile();
+    const upgrade::RunResult full = upgrade::UpgradeRun(t, s).run();
+    EXPECT_EQ(full.outcome, upgrade::RunResult::Outcome::Failed) << full.message.toStdString();
+    EXPECT_TRUE(full.message.contains(QStringLiteral("'데이터 파일의 소유자 확인' 단계")))
+        << full.message.toStdString();
+    EXPECT_FALSE(full.message.contains(QStringLiteral("안전 복사본"))) << full.message.toStdString();
+    EXPECT_EQ(os::fileSha256(dataFile()), before);
+    EXPECT_EQ(everything(), QStringList{QStringLiteral("quorvan_data.idb")});
+
+    // What a run killed while it wrote the backup left: the folder of this build, and the files
+    // an earlier build wrote readable by all beside the working copy.
+    const QString working = data + QStringLiteral("/.quorvan_data.idb.upgrade");
+    const QString left = data + QStringLiteral("/.owner-.quorvan_data.idb.upgrade");
+    ASSERT_TRUE(QDir().mkpath(left));
+    for (const QString& f : {working + QStringLiteral(".owner.fbk"),
+                             working + QStringLiteral(".owner"), left + QStringLiteral("/backup.fbk")})
+        writeOwnerReadable(f);
+    // The folder of a rewrite is its user's alone, and empty.
+    const QString folder = upgrade::rewriteFolder(working);
+    ASSERT_EQ(folder, left);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_FALSE(QFile::exists(working + QStringLiteral(".owner.fbk")));
+    EXPECT_FALSE(QFile::exists(working + QStringLiteral(".owner")));
+    for (const QString& f : {working + QStringLiteral(".owner.fbk"), left + QStringLiteral("/x")})
+        writeOwnerReadable(f);
+
+    // The next run, with room, rewrites the file and leaves nothing of either run.
+    const upgrade::RunResult r = runUpgrade();
+    EXPECT_TRUE(r.ok()) << r.message.toStdString() << r.details.toStdString();
+    EXPECT_EQ(ownerOf(dataFile()), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(everything(), QStringList{QStringLiteral("quorvan_data.idb")});
 }
 
 // A set whose data file is the shop's account's is restored as the administrator's, its code

@@ -29,6 +29,10 @@ class BackupServerTest : public testsupport::HomeTest {
         QDir().mkpath(home() + QStringLiteral("/sets"));
         ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), bak()));
         userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+        // The program's data location is the served file, as on the server computer.
+        os::IniFile ini(userini::iniPath());
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), live());
+        userini::saveOwnerOnly(ini, userini::iniPath());
     }
     void TearDown() override {
         QDir(folder).removeRecursively();

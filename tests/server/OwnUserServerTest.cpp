@@ -317,11 +317,12 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_EQ(served(QStringLiteral("select my_name from myinfo"), shopUser, shopPassword),
               QStringLiteral("백업한 상호"));
     // The account runs the end of a lost save's attachment, which holds its right again.
-    EXPECT_EQ(served(QStringLiteral("select listed from end_writer_attachment(0, 0)"), shopUser,
+    EXPECT_EQ(served(QStringLiteral("select listed from end_writer_attachment(0, 0, null)"), shopUser,
                      shopPassword),
               QStringLiteral("0"));
     EXPECT_EQ(served(QStringLiteral("select count(*) from rdb$user_privileges where rdb$user = "
-                                    "'END_WRITER_ATTACHMENT' and rdb$privilege = 'D'")),
+                                    "'END_WRITER_ATTACHMENT' and rdb$privilege = 'D' and "
+                                    "rdb$relation_name = 'MON$ATTACHMENTS'")),
               QStringLiteral("1"));
     EXPECT_TRUE(done.text.contains(
         QStringLiteral("이 컴퓨터가 쓰던 데이터 서버(127.0.0.1/%1:%2)").arg(port).arg(dataFile)))

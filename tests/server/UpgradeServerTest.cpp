@@ -114,7 +114,7 @@ TEST_F(UpgradeServerTest, TheShopsAccountGetsItsRightsOnWhatTheUpgradeAdds) {
           "update books set bo_prbalance = bo_prbalance where 1 = 0",
           "insert into books select * from books where 1 = 0", "delete from books where 1 = 0",
           // The end of a lost save's attachment, which the upgrade adds with its right.
-          "select listed from end_writer_attachment(0, 0)"}) {
+          "select listed from end_writer_attachment(0, 0, null)"}) {
         SCOPED_TRACE(sql);
         EXPECT_NO_THROW(db::exec(tr, QString::fromUtf8(sql)));
     }

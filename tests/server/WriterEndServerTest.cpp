@@ -10,6 +10,7 @@
 
 #include "TwoUsers.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/WriterKey.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -71,10 +72,14 @@ class WriterEndServerTest : public TwoUsersOnServer {
         admin.close();
         return listed;
     }
-    // a's look-up of a save by writer, whose rows are found (check true) or not.
-    data::Landed lookUp(const db::WriterId& writer, bool found, data::Untold* why) {
+    // a's look-up of a save by writer, whose rows are found (check true) or not, given the key
+    // noted for the writer's attachment, as the writer's own program holds it.
+    data::Landed lookUp(const db::WriterId& writer, bool found, data::Untold* why,
+                        const QString& key = {}) {
         return data::lookUp(
-            a, data::afterWriterEnded(writer, 20, [found](db::Transaction&) { return found; }),
+            a,
+            data::afterWriterEnded(
+                writer, 20, [found](db::Transaction&) { return found; }, std::nullopt, key),
             why);
     }
 
@@ -83,6 +88,8 @@ class WriterEndServerTest : public TwoUsersOnServer {
 };
 
 TEST_F(WriterEndServerTest, TheShopAccountEndsOnlyTheAttachmentThatOwnsTheTransaction) {
+    const QString bk = data::noteWriterKey(*b.Sale_Database1);
+    ASSERT_FALSE(bk.isEmpty());
     const db::WriterId bw = openWriter(b), cw = openWriter(c);
     ASSERT_NE(bw.attachment, cw.attachment);
 
@@ -110,21 +117,80 @@ TEST_F(WriterEndServerTest, TheShopAccountEndsOnlyTheAttachmentThatOwnsTheTransa
         SCOPED_TRACE(s.what);
         data::Untold why = data::Untold::NoConnection;
         // Nothing was seen ending: a key found is stored, one missing may have changed since.
-        EXPECT_EQ(lookUp(s.writer, true, &why), data::Landed::Yes);
-        EXPECT_EQ(lookUp(s.writer, false, &why), data::Landed::Unknown);
+        EXPECT_EQ(lookUp(s.writer, true, &why, bk), data::Landed::Yes);
+        EXPECT_EQ(lookUp(s.writer, false, &why, bk), data::Landed::Unknown);
         EXPECT_EQ(why, data::Untold::ChangedSince);
         EXPECT_TRUE(attached(bw.attachment));
         EXPECT_TRUE(attached(cw.attachment));
     }
 
-    // The pair of b's own open transaction: b's attachment is ended, the transaction seen
-    // ending, and a key missing after that is not stored. c stays.
+    // The pair of b's own open transaction without b's key: nothing is ended, and the look-up
+    // cannot tell. With it: b's attachment is ended, the transaction seen ending, and a key
+    // missing after that is not stored. c stays.
     data::Untold why = data::Untold::NoConnection;
-    EXPECT_EQ(lookUp(bw, false, &why), data::Landed::No);
+    EXPECT_EQ(lookUp(bw, false, &why), data::Landed::Unknown);
+    EXPECT_EQ(why, data::Untold::NoRight);
+    EXPECT_TRUE(attached(bw.attachment));
+    EXPECT_EQ(lookUp(bw, false, &why, bk), data::Landed::No);
     EXPECT_FALSE(attached(bw.attachment));
     EXPECT_TRUE(attached(cw.attachment));
     EXPECT_FALSE(answers(b));
     EXPECT_TRUE(answers(c));
+}
+
+// The clerks share one account, which sees every clerk's attachments and transactions: another
+// clerk reads a writer's pair from the monitoring tables and calls the procedure with it, with
+// every key he can give (none, an empty one, one he noted for his own attachment). Nothing is
+// ended; the writer's program goes on.
+TEST_F(WriterEndServerTest, AnotherClerkOfTheAccountCannotEndAWritersAttachment) {
+    // b writes as the program does, and holds a transaction open.
+    ASSERT_NO_THROW(b.write([] {}));
+    const db::WriterId bw = openWriter(b);
+    const auto readBy = [](Tdbmdl_f& dm, const QString& sql, const db::Params& params = {}) {
+        return db::inOwnTransaction(*dm.Sale_Database1, db::Transaction::readCommittedParams(),
+                                    [&](db::Transaction& tr) {
+                                        return db::scalar<qint64>(tr, sql, params).value_or(0);
+                                    });
+    };
+    // What the forger reads: the open transaction of b's attachment.
+    const qint64 tra = readBy(c,
+                              QStringLiteral("select max(mon$transaction_id) from mon$transactions "
+                                             "where mon$attachment_id = :a"),
+                              {{QStringLiteral("a"), bw.attachment}});
+    ASSERT_EQ(tra, bw.transaction);
+    // A key of his own, noted for his own attachment where the file keeps keys.
+    const bool keys = readBy(c, QStringLiteral("select count(*) from rdb$procedures where "
+                                               "rdb$procedure_name = 'NOTE_WRITER_KEY'")) > 0;
+    if (keys)
+        ASSERT_NO_THROW(c.write([&] {
+            db::exec(*c.Work_Transaction1,
+                     QStringLiteral("execute procedure note_writer_key('mine')"));
+        }));
+    const qint64 inputs = readBy(c, QStringLiteral("select count(*) from rdb$procedure_parameters "
+                                                   "where rdb$procedure_name = "
+                                                   "'END_WRITER_ATTACHMENT' and "
+                                                   "rdb$parameter_type = 0"));
+    ASSERT_GE(inputs, 2);
+    for (const QVariant& key : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("mine"))}) {
+        SCOPED_TRACE(key.isNull() ? "no key" : key.toString().isEmpty() ? "empty" : "his own");
+        try {
+            c.write([&] {
+                db::Params pair{{QStringLiteral("a"), bw.attachment},
+                                {QStringLiteral("t"), bw.transaction}};
+                QString sql = QStringLiteral("select listed from end_writer_attachment(:a, :t)");
+                if (inputs > 2) {
+                    pair.push_back({QStringLiteral("k"), key});
+                    sql = QStringLiteral("select listed from end_writer_attachment(:a, :t, :k)");
+                }
+                db::firstRow(*c.Work_Transaction1, sql, pair);
+            });
+        } catch (const db::DbError& e) {
+            EXPECT_NE(e.kind(), db::DbError::Kind::ConnectionLost) << e.message().toStdString();
+        }
+        EXPECT_TRUE(attached(bw.attachment));
+        EXPECT_TRUE(answers(b));
+        EXPECT_TRUE(answers(c));
+    }
 }
 
 TEST_F(WriterEndServerTest, AnAccountSetUpBeforeItsRightIsToldToRunTheSetupAgain) {
@@ -168,10 +234,12 @@ TEST_F(WriterEndServerTest, AnAccountSetUpBeforeItsRightIsToldToRunTheSetupAgain
     ASSERT_NO_FATAL_FAILURE(shopaccount::grantOn(name));
     Tdbmdl_f d;
     ASSERT_NO_THROW(d.connectMain(name));
+    const QString dk = data::noteWriterKey(*d.Sale_Database1);
+    ASSERT_FALSE(dk.isEmpty());
     const db::WriterId dw = openWriter(d);
     a.disconnectAll();
     ASSERT_NO_THROW(a.connectMain(name));
-    EXPECT_EQ(lookUp(dw, false, &why), data::Landed::No);
+    EXPECT_EQ(lookUp(dw, false, &why, dk), data::Landed::No);
     EXPECT_FALSE(attached(dw.attachment));
     held_.clear();
     d.disconnectAll();

@@ -65,37 +65,50 @@ bool refusedRight(const db::DbError& e) {
     return std::find(codes.begin(), codes.end(), kNoPrivilege) != codes.end();
 }
 
-// Whether the statement named a procedure the file does not have (a file not upgraded yet).
+// Whether the statement named a procedure the file does not have, or has as an earlier step left
+// it (a file not upgraded yet).
 bool unknownProcedure(const db::DbError& e) {
     constexpr long kProcedureUnknown = 335544581;  // isc_dsql_procedure_err
+    constexpr long kInputsDiffer = 335544325;      // isc_prcmismat
     const auto& codes = e.gdsCodes();
-    return std::find(codes.begin(), codes.end(), kProcedureUnknown) != codes.end();
+    return std::find_if(codes.begin(), codes.end(), [](long c) {
+               return c == kProcedureUnknown || c == kInputsDiffer;
+           }) != codes.end();
 }
 
 // Makes sure the writer's transaction has ended on the server. True when it was still open when
 // looked at (it then ended under the look-up's eyes: what the rows say now is what it did);
 // false when it had ended before, or the writer is not known. Throws Untellable(StillEnding)
 // when it is still open after seconds, Untellable(NoRight) when it is open and the account
-// signed in may not end it.
-bool endWriter(db::Database& d, const db::WriterId& w, int seconds) {
+// signed in may not end it, nor the key (WriterKey.h) given prove it the writer's own.
+bool endWriter(db::Database& d, const db::WriterId& w, const QString& key, int seconds) {
     if (!w.known()) return false;
     const db::Params pair{{QStringLiteral("a"), w.attachment},
                           {QStringLiteral("t"), w.transaction}};
+    const db::Params keyed = pair + db::Params{{QStringLiteral("k"), key.isEmpty() ? QVariant()
+                                                                                   : QVariant(key)}};
     // Its attachment is ended in the same step that finds the transaction open on it, and only
     // then: the clerks share one account, and a pair that is stale (a file restored from an older
     // copy counts again) must not end another clerk's attachment. An open transaction is then
     // rolled back, unless its commit is under way, which then ends one way or the other; either
     // way no later commit of it can come. The shop's account may not delete from
-    // mon$attachments: the file's procedure does it for it.
+    // mon$attachments: the file's procedure does it for it, for the holder of the key noted for
+    // that attachment alone.
     bool open = false;
     try {
         open = db::inOwnTransaction(
             d, db::Transaction::snapshotWriteParams(), [&](db::Transaction& tr) {
-                return db::scalar<int>(tr,
-                                       QStringLiteral("select listed from "
-                                                      "end_writer_attachment(:a, :t)"),
-                                       pair)
-                           .value_or(0) != 0;
+                const std::optional<db::Row> r =
+                    db::firstRow(tr,
+                                 QStringLiteral("select listed, ended from "
+                                                "end_writer_attachment(:a, :t, :k)"),
+                                 keyed);
+                const bool listed = r && r->integer("listed") != 0;
+                // Open, and not for this program to end: its key was never noted (an account
+                // not granted the step), or it is not the writer's.
+                if (listed && r->integer("ended") == 0 && w.attachment != d.attachmentId())
+                    throw Untellable(Untold::NoRight);
+                return listed;
             });
     } catch (const db::DbError& e) {
         if (!refusedRight(e) && !unknownProcedure(e)) throw;
@@ -161,9 +174,9 @@ Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check, Untold* why) {
 }
 
 LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check,
-                             std::optional<qint64> mark) {
-    return [writer, seconds, check = std::move(check), mark](db::Transaction& tr) {
-        const bool endedSeen = endWriter(*tr.database(), writer, seconds);
+                             std::optional<qint64> mark, const QString& key) {
+    return [writer, seconds, check = std::move(check), mark, key](db::Transaction& tr) {
+        const bool endedSeen = endWriter(*tr.database(), writer, key, seconds);
         // The writer's transaction has ended: its mark is there exactly when it committed,
         // whatever other clerks have done since to what it wrote.
         if (mark && writer.known()) return saveMarkStored(tr, *mark);
@@ -175,8 +188,9 @@ LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedChec
     };
 }
 
-void endBrokenWrite(db::Database& d, const db::WriterId& writer, int seconds) {
-    endWriter(d, writer, seconds);
+void endBrokenWrite(db::Database& d, const db::WriterId& writer, const QString& key,
+                    int seconds) {
+    endWriter(d, writer, key, seconds);
 }
 
 LandedCheck rowStored(const QString& table, const QString& key, qint64 no) {

@@ -66,16 +66,18 @@ QString notStoredLead(const QString& word);
 // up to seconds until the transaction is gone (StillEnding past that); then the save's mark,
 // where it left one, decides: there, stored; not there, not stored. Without a mark check decides;
 // where it finds nothing and the transaction had ended before it was looked at, it may have been
-// stored and changed since (ChangedSince). A check that throws is "not known".
+// stored and changed since (ChangedSince). A check that throws is "not known". key: the one
+// noted for the writer's attachment (WriterKey.h), without which it is not ended (NoRight).
 LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check,
-                             std::optional<qint64> mark = std::nullopt);
+                             std::optional<qint64> mark = std::nullopt, const QString& key = {});
 
 // Ends the old attachment of a write whose link broke after it sent something, before the
 // commit's reply, where the server still holds its transaction writer open (the dead side of the
 // link, until the server notices): as the look-up does, only when that transaction is still
 // open on that attachment, and waits up to seconds until it is gone. Throws what the attempt
-// met; a lost link is a db::DbError that breaks the connection.
-void endBrokenWrite(db::Database& d, const db::WriterId& writer, int seconds);
+// met; a lost link is a db::DbError that breaks the connection. key: as afterWriterEnded's.
+void endBrokenWrite(db::Database& d, const db::WriterId& writer, const QString& key,
+                    int seconds);
 
 // The look-up of a save that wrote rows under keys it knew before the commit: stored when the
 // row of `table` whose column `key` holds `no` is there (names of the schema, never typed text).
@@ -134,8 +136,8 @@ class LostReplyLookUp {
         : dm_(dm), previous_(std::move(dm.lostReply_)) {
         dm.lostReply_ = [this, makeCheck = std::move(makeCheck),
                          onUnknown = std::move(onUnknown)](const db::CommitOutcomeUnknown& e) {
-            LandedCheck check =
-                afterWriterEnded(dm_.lastWriter_, dm_.writerEndSeconds, makeCheck(), dm_.lastMark_);
+            LandedCheck check = afterWriterEnded(dm_.lastWriter_, dm_.writerEndSeconds,
+                                                 makeCheck(), dm_.lastMark_, dm_.lastKey_);
             Untold why = Untold::NoConnection;
             switch (lookUp(dm_, check, &why)) {
                 case Landed::Yes:

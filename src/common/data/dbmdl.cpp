@@ -8,6 +8,7 @@
 #include "common/data/DataAccount.h"
 #include "common/data/NamedRows.h"
 #include "common/data/SaveMark.h"
+#include "common/data/WriterKey.h"
 #include "platform/db/PageCache.h"
 
 Tdbmdl_f* dbmdl_f = nullptr;
@@ -179,13 +180,24 @@ void Tdbmdl_f::noteBrokenWrite(const db::DbError& e, quint64 sentBefore) {
     // Nothing sent: the server holds nothing of the action.
     if (!db::Database::breaksConnection(e) || Work_Transaction1->statementsRun() == sentBefore)
         return;
-    if (startedWriter_.known()) brokenWriter_ = startedWriter_;
+    if (!startedWriter_.known()) return;
+    brokenWriter_ = startedWriter_;
+    brokenKey_ = startedKey_;
+}
+
+const QString& Tdbmdl_f::attachmentKey() {
+    const quint64 on = Sale_Database1->generation();
+    if (keyOn_ != on) {
+        key_ = data::noteWriterKey(*Sale_Database1);
+        keyOn_ = on;
+    }
+    return key_;
 }
 
 void Tdbmdl_f::endBrokenWriter() {
     if (!brokenWriter_.known()) return;
     try {
-        data::endBrokenWrite(*Sale_Database1, brokenWriter_, writerEndSeconds);
+        data::endBrokenWrite(*Sale_Database1, brokenWriter_, brokenKey_, writerEndSeconds);
     } catch (const db::DbError& e) {
         // Still no link: the action cannot go either, and the old attachment is ended at the
         // next one.
@@ -199,6 +211,7 @@ void Tdbmdl_f::endBrokenWriter() {
 
 void Tdbmdl_f::noteWriter() {
     lastWriter_ = startedWriter_;
+    lastKey_ = startedKey_;
     if (!markPossible()) return;
     try {
         const data::SaveMark mark = data::leaveSaveMark(*Work_Transaction1);

@@ -99,6 +99,7 @@ class Tdbmdl_f : public QObject {
         try {
             db::write(*Work_Transaction1, [&] {
                 startedWriter_ = Work_Transaction1->writerId();
+                startedKey_ = attachmentKey();
                 work();
             });
         } catch (const db::DbError& e) {
@@ -204,6 +205,7 @@ class Tdbmdl_f : public QObject {
     // The server's numbers of the last attempt's transaction of such an action, and the key of
     // the mark it left (none where the file or the account cannot take one).
     db::WriterId lastWriter_;
+    QString lastKey_;
     std::optional<qint64> lastMark_;
     // Whether the attachment of generation markAskedOn_ can take marks, asked once per
     // attachment outside any save (data::saveMarkPossible), and again at the next save after a
@@ -217,6 +219,13 @@ class Tdbmdl_f : public QObject {
     // attachment.
     db::WriterId startedWriter_;
     db::WriterId brokenWriter_;
+    // The key noted for the attachment of generation keyOn_, with which only this program ends
+    // that attachment later (common/data/WriterKey.h): noted at its first write. Those of the
+    // writers above.
+    QString key_;
+    quint64 keyOn_ = 0;
+    QString startedKey_, brokenKey_;
+    const QString& attachmentKey();
     void beginAction();
     void noteBrokenWrite(const db::DbError& e, quint64 sentBefore);
     void endBrokenWriter();

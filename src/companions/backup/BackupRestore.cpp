@@ -249,6 +249,36 @@ QString dataPlace(const userini::DataLocation& loc) {
     return userini::nativeDatabaseName(loc).trimmed();
 }
 
+// Where the program looks for its data once a set is restored: the set's settings file takes the
+// place of current's, unless this computer reaches its data through a server (its server lines
+// are then kept, keepServerLines).
+userini::DataLocation placeAfterRestore(const userini::DataLocation& current,
+                                        const QString& setIni) {
+    if (setIni.isEmpty() || !current.hostname.trimmed().isEmpty()) return current;
+    const os::IniFile set(setIni);
+    if (set.state() != os::IniFile::State::Read) return current;
+    return userini::readDataLocation(set);
+}
+
+// The file of this computer that a data location opens, by its full path; empty where it names
+// no such file (another computer, or a server's alias).
+QString fileOfThisComputer(const userini::DataLocation& loc) {
+    if (!thiscomputer::isHost(loc.hostname, backupset::computerName())) return {};
+    const QString where = loc.datalocation.trimmed();
+    const QString path = where.isEmpty() ? userini::defaultDataFile() : userini::nativePath(where);
+    if (!QFileInfo(path).isAbsolute()) return {};
+    return QDir::cleanPath(path);
+}
+
+// Whether two folders are one, also by another way of writing it (a link, "..").
+bool sameFolder(const QString& a, const QString& b) {
+    const auto real = [](const QString& f) {
+        const QString canonical = QFileInfo(f).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(f).absoluteFilePath()) : canonical;
+    };
+    return real(a) == real(b);
+}
+
 // The lines of section "User" that take this computer to its data server and sign it in there.
 const char* const kServerLines[] = {"Protocol", "Hostname", "Datalocation", "DbUser", "DbPassword"};
 
@@ -282,10 +312,11 @@ KeptLines keepServerLines(const os::IniFile& current, const QString& path, QStri
 // The copy of a set, its code made again: made the administrator's where another account owns it
 // (*formerOwner, that account), and its code given the rights the scripts give it. Returns the
 // refusal where it cannot be made the administrator's; throws db::DbError where a grant fails.
-QString takeOwnershipAndGrant(db::Database& copy, QString* formerOwner) {
+QString takeOwnershipAndGrant(db::Database& copy, QString* formerOwner, QString* details) {
     try {
         *formerOwner = upgrade::makeAdministratorsFile(copy);
     } catch (const db::DbError& e) {
+        *details = e.details();
         return e.userText() + QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
     }
     upgrade::grantToCode(copy, upgrade::schemaSteps());
@@ -349,7 +380,30 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                         .arg(target_);
         return o;
     }
-    const QString dataFile = QDir(target_).absoluteFilePath(QLatin1String(kDataFileName));
+    const QString setIni = backupset::fileNamed(bakInfo.absolutePath(), QStringLiteral("user.ini"));
+    // The settings this computer runs on now: the shop's account, which a server admits to the
+    // data file only with the rights the server setup gave it on the file replaced, and the data
+    // location, which the set's settings file may move.
+    const os::IniFile current(ini_);
+    const QString account = shopAccount(current);
+    const userini::DataLocation currentPlace = userini::readDataLocation(current);
+    // The file written is the one the program opens after the restore: a file of another name
+    // written beside it would be told restored while the program goes on with the old data.
+    const QString opened = fileOfThisComputer(placeAfterRestore(currentPlace, setIni));
+    const QString dataFile = opened.isEmpty()
+                                 ? QDir(target_).absoluteFilePath(QLatin1String(kDataFileName))
+                                 : opened;
+    if (!opened.isEmpty() && !sameFolder(QFileInfo(opened).absolutePath(), target_)) {
+        o.message = QStringLiteral(
+                        "프로그램은 설정 파일(User.ini)의 Datalocation에 적힌 데이터 파일 %1 "
+                        "엽니다. 선택한 복원 위치 %2에 복원하면 프로그램이 열지 않는 %3에 쓰게 "
+                        "되므로 복원하지 않았습니다.\n복원할 위치를 %4로 고르십시오. 현재 "
+                        "데이터는 그대로입니다.")
+                        .arg(text::withParticle(opened, text::Particle::Object), target_,
+                             QDir(target_).absoluteFilePath(QFileInfo(opened).fileName()),
+                             QFileInfo(opened).absolutePath());
+        return o;
+    }
     const QString work = QStringLiteral("복원");
     // Refused while anyone is attached to the data file it replaces: told by the engine's own
     // lock, which any engine that has the file open holds (this computer's programs, or its
@@ -373,15 +427,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                         .arg(text::withParticle(bak_, text::Particle::Topic));
         return o;
     }
-    const QString setIni = backupset::fileNamed(bakInfo.absolutePath(), QStringLiteral("user.ini"));
     const QString program =
         backupset::fileNamed(bakInfo.absolutePath(), backupset::oldProgramName());
-    // The settings this computer runs on now: the shop's account, which a server admits to the
-    // data file only with the rights the server setup gave it on the file replaced, and the data
-    // location, which the set's settings file may move.
-    const os::IniFile current(ini_);
-    const QString account = shopAccount(current);
-    const userini::DataLocation currentPlace = userini::readDataLocation(current);
 
     const std::function<void()> piece = [&step, &stop] {
         if (step) step();
@@ -415,8 +462,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     QStringList remade;
     QString formerOwner;
     QString lacking;
-    const QString tmpData =
-        target_ + QStringLiteral("/.") + QLatin1String(kDataFileName) + QStringLiteral(".restore");
+    const QString tmpData = QFileInfo(dataFile).absolutePath() + QStringLiteral("/.") +
+                            QFileInfo(dataFile).fileName() + QStringLiteral(".restore");
     const QString tmpIni = QFileInfo(ini_).absolutePath() + QStringLiteral("/.") +
                            QFileInfo(ini_).fileName() + QStringLiteral(".restore");
     try {
@@ -449,7 +496,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             }
             privilegesTaken = safe.removed;
             remade = safe.notAsMade;
-            if (const QString m = takeOwnershipAndGrant(d, &formerOwner); !m.isEmpty()) {
+            if (const QString m = takeOwnershipAndGrant(d, &formerOwner, &o.details); !m.isEmpty()) {
                 o.message = m;
                 return o;
             }
@@ -615,6 +662,13 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                      "가게의 데이터베이스 계정 %1에 복원한 데이터 파일의 권한을 "
                      "주었습니다.")
                      .arg(account);
+    // A data location this program cannot follow to a file (a server's alias, another
+    // computer's path): the file written is named, to be checked against it.
+    if (opened.isEmpty())
+        lines << QStringLiteral(
+                     "복원한 데이터 파일은 %1입니다. 설정 파일(User.ini)의 데이터 위치(%2)가 이 "
+                     "파일인지 확인하십시오.")
+                     .arg(dataFile, dataPlace(placeAfterRestore(currentPlace, setIni)));
     if (!formerOwner.isEmpty()) lines << upgrade::ownerChangedText(formerOwner);
     if (!privilegesTaken.isEmpty())
         lines << QStringLiteral("백업의 데이터 파일에 있던 관리자 권한을 없앴습니다: %1")

@@ -76,7 +76,9 @@ GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 # the procedure that ends a lost save's old attachment, only when the save's transaction is open
 # on it (end_writer_attachment, where the file has it), holds that right, and the account runs
 # it. Nor may it draw the save marks' numbers: the marks' trigger (save_mark_bi) holds that
-# right, which a trigger made again (by an upgrade or a restore) has lost. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
+# right, which a trigger made again (by an upgrade or a restore) has lost. Nor may it read the
+# writers' keys (writer_key), with which alone that procedure ends an attachment: only the
+# procedures that note and check them hold rights there. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
 # the objects its steps add (it asks this script for the statement with --print-grants). A name
 # is quoted with its own double quotes doubled, so that any name the file holds is one name.
 # First, what a file may bring to sign an account in as the administrator is taken away: its
@@ -122,11 +124,24 @@ $structure_revokes
               WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT'
                 AND rdb\$package_name IS NULL)) THEN
     EXECUTE STATEMENT 'GRANT DELETE ON MON\$ATTACHMENTS TO PROCEDURE END_WRITER_ATTACHMENT';
+  IF (EXISTS (SELECT 1 FROM rdb\$relations WHERE rdb\$relation_name = 'WRITER_KEY')) THEN
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM rdb\$procedures
+                WHERE rdb\$procedure_name = 'NOTE_WRITER_KEY' AND rdb\$package_name IS NULL)) THEN
+      EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON WRITER_KEY TO PROCEDURE NOTE_WRITER_KEY';
+    IF (EXISTS (SELECT 1 FROM rdb\$procedures
+                WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT' AND rdb\$package_name IS NULL)) THEN
+      EXECUTE STATEMENT 'GRANT SELECT, DELETE ON WRITER_KEY TO PROCEDURE END_WRITER_ATTACHMENT';
+  END
+  BEGIN
+    EXECUTE STATEMENT 'REVOKE ALL ON WRITER_KEY FROM USER $account';
+    WHEN ANY DO BEGIN END
+  END
   IF (EXISTS (SELECT 1 FROM rdb\$triggers WHERE rdb\$trigger_name = 'SAVE_MARK_BI')
       AND EXISTS (SELECT 1 FROM rdb\$generators WHERE rdb\$generator_name = 'GE_SAVE_MARK')) THEN
     EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE GE_SAVE_MARK TO TRIGGER SAVE_MARK_BI';
   FOR SELECT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"') FROM rdb\$relations
-      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$relation_name <> 'WRITER_KEY' INTO :n DO
   BEGIN
     EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON \"' || n || '\" TO USER $account';
     BEGIN

@@ -1,6 +1,10 @@
 #include "companions/upgrade/AdministratorsFile.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -17,15 +21,40 @@ namespace upgrade {
 
 namespace {
 
-// The temporary files of a rewrite; they go however it ends.
+// The folder of a rewrite's files; it goes, with what it holds, however the rewrite ends.
 struct RewriteScratch {
-    QStringList files;
+    QString folder;
     ~RewriteScratch() {
-        for (const QString& f : files) QFile::remove(f);
+        if (!folder.isEmpty()) QDir(folder).removeRecursively();
+    }
+};
+
+// The owner sentence says what to do; the engine's own text goes to the details, and its
+// general "try again later" sentence is left out.
+class OwnerNotChanged : public db::DbError {
+  public:
+    OwnerNotChanged(const QString& why, const db::DbError& cause)
+        : db::DbError(cause.fromEngine() ? cause.message() : why, cause.gdsCodes(),
+                      cause.kind()) {
+        sentence_ = why;
     }
 };
 
 }  // namespace
+
+QString rewriteFolder(const QString& file) {
+    const QFileInfo fi(file);
+    // Not "/..name": the engine reads a name that begins with two dots as the folder above.
+    const QString folder = fi.absolutePath() + QStringLiteral("/.owner-") + fi.fileName();
+    // What a killed run left: this folder, and the files an earlier build wrote beside the file.
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    QFile::remove(file + QStringLiteral(".owner.fbk"));
+    QFile::remove(file + QStringLiteral(".owner"));
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 || ::chmod(path.constData(), 0700) != 0) return {};
+    return folder;
+}
 
 QString fileOwner(db::Database& database) {
     return db::inOwnTransaction(
@@ -56,17 +85,18 @@ QString makeAdministratorsFile(db::Database& database) {
                        .value_or(1) != 0;
         });
     database.close();
-    RewriteScratch scratch;
-    const QString backup = file + QStringLiteral(".owner.fbk");
-    const QString fresh = file + QStringLiteral(".owner");
-    scratch.files << backup << fresh;
-    for (const QString& f : scratch.files) QFile::remove(f);
+    // The backup and the new file hold every row of the shop's data: they are written in a
+    // folder of the run's own, which no one else may enter, whatever modes the engine gives
+    // them. The new file takes the data file's owner, group and mode before it leaves it.
+    const RewriteScratch scratch{rewriteFolder(file)};
+    if (scratch.folder.isEmpty()) throw db::DbError(why);
+    const QString backup = scratch.folder + QStringLiteral("/backup.fbk");
+    const QString fresh = scratch.folder + QStringLiteral("/new.idb");
     try {
         db::backupAndRestore(file, backup, fresh, database.userName, database.password);
         db::setForcedWrites(fresh, database.userName, database.password, forcedWrites);
     } catch (const db::DbError& e) {
-        // What was not done, then what the engine said of it.
-        throw db::DbError(why + QStringLiteral("\n\n") + e.userText());
+        throw OwnerNotChanged(why, e);
     }
     // Whoever opens the file (a server running as its own user) opens the new one alike.
     if (!os::giveAccessOf(fresh, file).done ||

@@ -26,6 +26,11 @@ QString fileOwner(db::Database& database);
 // failure the file is as it was and the connection is closed. Throws db::DbError (Korean).
 QString makeAdministratorsFile(db::Database& database);
 
+// The folder beside file in which a rewrite of it writes its backup and its new file: made empty
+// and its owner's alone (mode 0700), after the folder a killed run left, with what it holds, and
+// the files an earlier build left beside file, are removed. Empty where it cannot be made.
+QString rewriteFolder(const QString& file);
+
 // What the closing message says of a file made the administrator's, formerly formerOwner's.
 QString ownerChangedText(const QString& formerOwner);
 

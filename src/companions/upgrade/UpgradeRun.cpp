@@ -162,7 +162,7 @@ UpgradeRun::UpgradeRun(const Target& target, RunSettings settings, RunProgress* 
 }
 
 QStringList UpgradeRun::stepNames() {
-    QStringList names{QStringLiteral("copy"), QStringLiteral("schema70")};
+    QStringList names{QStringLiteral("copy"), QStringLiteral("owner"), QStringLiteral("schema70")};
     for (const MigrationBlock& b : migrationBlocks(schemaSteps()))
         for (const MigrationStep& s : b.steps) names << s.name;
     for (const SchemaStep& s : stepsAfterMigration(schemaSteps())) names << s.name;
@@ -255,6 +255,8 @@ RunResult UpgradeRun::run() {
         if (!safe.removed.isEmpty())
             log << QStringLiteral("파일이 가져온 권한 없앰: %1")
                        .arg(safe.removed.join(QStringLiteral(", ")));
+        // A step of its own: a rewrite that fails (a full disk) says so, not the copy's step.
+        begin(QStringLiteral("owner"), QStringLiteral("데이터 파일의 소유자 확인"));
         takeOwnership(database, r);
         const bool upgraded = isUpgraded(database);
         QList<SchemaStep> toRun = later;

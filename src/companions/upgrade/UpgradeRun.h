@@ -77,7 +77,8 @@ class UpgradeRun {
 
     RunResult run();
 
-    // Names of the steps, as beforeStep receives them: "copy", "schema70", the migration's
+    // Names of the steps, as beforeStep receives them: "copy", "owner" (the file made the
+    // administrator's where another account owns it), "schema70", the migration's
     // steps, the later db/ files by name, "recount", "monthsums", "statistics", "grants" (the
     // shop's account of User.ini given its rights), "check" and "replace".
     static QStringList stepNames();
