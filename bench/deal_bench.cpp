@@ -21,6 +21,7 @@
 #include "BenchData.h"
 #include "Suites.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/WriterKey.h"
 #include "common/data/DataFile.h"
 #include "common/data/MonthSums.h"
 #include "common/data/SaveMark.h"
@@ -180,12 +181,16 @@ void BM_LookUpLostDealSave(benchmark::State& state) {
         // The save's attachment, left with its transaction open as a broken link leaves it.
         Tdbmdl_f writer;
         db::WriterId id = ended;
+        // Only the writer that noted a key may have its attachment ended: the key goes with it.
+        QString key;
         if (open) {
             writer.connectMain(name);
             id = writer.Work_Transaction1->writerId();
+            key = data::noteWriterKey(*writer.Sale_Database1);
         }
         state.ResumeTiming();
-        if (data::lookUp(dm, data::afterWriterEnded(id, 10, stored)) != data::Landed::Yes)
+        if (data::lookUp(dm, data::afterWriterEnded(id, 10, stored, std::nullopt, key)) !=
+            data::Landed::Yes)
             state.SkipWithError("the deal was not found");
         state.PauseTiming();
         writer.Sale_Database1->close();
