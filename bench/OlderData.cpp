@@ -67,6 +67,10 @@ QMap<QString, Source> sources() {
         {{QStringLiteral("SU_GBCODE_LAST"),
           QStringLiteral("case b.bo_type when '2' then '2' when '3' then '4' when '4' then '4' "
                          "when '5' then '3' when '6' then '3' else '1' end")},
+         // The older rows name their item by its code, which the upgrade's numbering keeps.
+         {QStringLiteral("SU_GMCODE"),
+          QStringLiteral("coalesce((select cast(a.ac_code as integer) from acount a where "
+                         "a.ac_no = s.su_gmcode), s.su_gmcode)")},
          {QStringLiteral("SU_BA_NO"), QStringLiteral("iif(b.bo_type = '2', b.bo_no, null)")},
          {QStringLiteral("SU_CARD_CARD"),
           QStringLiteral("iif(b.bo_type in ('3', '4'), b.bo_name, null)")}}};

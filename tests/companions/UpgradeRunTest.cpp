@@ -352,6 +352,49 @@ TEST_F(UpgradeRunTest, ItemCodesThatCannotBecomeNumbersOrCollideAreNamedAndNothi
     }
 }
 
+// A genuine older file may hold income and expense rows whose item was deleted long ago: they
+// come over with their numbers, and the closing message and the log count them, the rows whose
+// item is there (by its code, which the numbering keeps), the transfers and the settlements
+// not among them.
+TEST_F(UpgradeRunTest, IncomeAndExpenseRowsWhoseItemIsGoneAreCountedAndTold) {
+    {
+        db::Database d;
+        oldfile::connect(d, dataFile());
+        for (const char* sql :
+             {"insert into sugum (su_no, su_date, su_won, su_gbcode_first, su_gbcode_last, "
+              "su_gmcode) values (0, '2025-03-12', 300, 'I', '1', 7)",
+              "insert into sugum (su_no, su_date, su_won, su_gbcode_first, su_gbcode_last, "
+              "su_gmcode) values (0, '2025-03-12', 400, 'J', '1', 99)",
+              "insert into sugum (su_no, su_date, su_won, su_gbcode_first, su_gbcode_last, "
+              "su_gmcode) values (0, '2025-03-13', 500, 'J', '1', 3)"})
+            d.executeImmediate(QString::fromUtf8(sql));
+        d.close();
+    }
+    const upgrade::RunResult r = runUpgrade();
+    ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.message.toStdString() << r.details.toStdString();
+    EXPECT_TRUE(
+        r.message.contains(QStringLiteral("수입·지출 2건은 그 항목(계정과목)이 데이터 파일에 "
+                                          "없어 항목 없이 옮겨졌습니다")))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.log.contains(QStringLiteral("항목을 찾을 수 없는 수입·지출: 2행")))
+        << r.log.join(u'\n').toStdString();
+    // The rows keep their item numbers; the one whose item is there reads its name.
+    EXPECT_EQ(rows("select s.su_gmcode, coalesce(a.ac_gwamok, '-') from sugum s left join "
+                   "acount a on a.ac_no = s.su_gmcode where s.su_gbcode_first in ('I', 'J') "
+                   "order by s.su_no"),
+              (QStringList{"1|식대", "12|교통비", "7|-", "99|-", "3|임대료"}));
+
+    // A file whose every row finds its item is told nothing of it.
+    oldfile::make(dataFile());
+    QDir(backup).removeRecursively();
+    const upgrade::RunResult whole = runUpgrade();
+    ASSERT_EQ(whole.outcome, Outcome::Upgraded) << whole.message.toStdString();
+    EXPECT_FALSE(whole.message.contains(QStringLiteral("항목 없이")))
+        << whole.message.toStdString();
+    EXPECT_TRUE(whole.log.contains(QStringLiteral("항목을 찾을 수 없는 수입·지출: 0행")))
+        << whole.log.join(u'\n').toStdString();
+}
+
 // A second run on the upgraded file lacks nothing: it is told so and stops, and nothing is copied
 // into the backup folder, left beside the file or put in its place.
 TEST_F(UpgradeRunTest, TheFirstBackupIsNeverWrittenOverAndAnUpgradedFileIsToldAndLeftAlone) {

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 
 #include "ShopAccount.h"
 #include "common/data/dbmdl.h"
@@ -15,9 +20,11 @@
 #include "common/program/UserIni.h"
 #include "platform/net/NameLookup.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupSet.h"
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
+#include "support/LoopbackListener.h"
 #include "support/TestData.h"
 
 namespace {
@@ -139,6 +146,77 @@ TEST_F(SignInServerTest, AServerNameWithTwoAddressesSignsInAtTheOneTheServerAnsw
     EXPECT_EQ(a.Sale_Database1->databaseName, QStringLiteral("127.0.0.1/%1:%2").arg(port, path));
     a.List_Transaction1->commitRetaining();
     EXPECT_EQ(logins(a, QStringLiteral("boss")), 1);
+}
+
+// The server's name gives first an address where nothing answers (a computer whose wireless
+// address is off the air: the try waits its share of the bound), then the one the server
+// listens on. A clerk who typed at once presses 확인 while the first address is still tried,
+// with the mouse or the keyboard: the press is shown taken, and once the server answered at the
+// second address the sign-in goes on to it and closes, with no second press.
+TEST_F(SignInServerTest, AConfirmationPressedWhileTheAddressIsTriedIsTakenOnceSignedIn) {
+    const QString port = QStringLiteral(QUORVAN_TEST_FBSERVER).section(u'/', 1);
+    const testsupport::LoopbackListener silent("127.0.0.2", port.toInt(), true);
+    ASSERT_TRUE(silent.ok());
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                 QStringLiteral("srvm/") + port);
+    ini.save();
+    struct TwoAddresses {
+        TwoAddresses() {
+            net::setHostResolver([](const QString& host) {
+                return host == QLatin1String("srvm")
+                           ? QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")}
+                           : QStringList();
+            });
+        }
+        ~TwoAddresses() { net::setHostResolver(nullptr); }
+    } resolver;
+    const struct {
+        const char* how;
+        std::function<void(QPushButton*)> press;
+    } presses[] = {
+        {"a click", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"Enter", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Return); }},
+        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+    };
+    for (const auto& c : presses) {
+        SCOPED_TRACE(c.how);
+        Tdbmdl_f dm;
+        dbmdl_f = &dm;
+        Tmain_f w;
+        TLogin_f login(&w);
+        login.setHostLookupBound(std::chrono::seconds(4));
+        login.show();
+        login.edt_user->setText(QStringLiteral("boss"));
+        login.edt_key->setText(QStringLiteral("pw"));
+        login.cb_user->setChecked(true);
+        recorder.answers = {ui::Answer::No, ui::Answer::No};  // the first-run questions
+        bool whileTried = false, shownTaken = false;
+        QTimer::singleShot(0, &login, [&] {
+            whileTried = login.lookingUp() && login.btn_enter->isVisible();
+            c.press(login.btn_enter);
+            shownTaken = login.btn_enter->isDown();
+        });
+        login.btn_ok->click();
+        EXPECT_TRUE(whileTried);
+        EXPECT_TRUE(shownTaken);
+        EXPECT_TRUE(login.sessionStarted());
+        EXPECT_EQ(login.result(), int(QDialog::Accepted));
+        EXPECT_FALSE(login.isVisible());
+        EXPECT_FALSE(login.btn_enter->isDown());
+        EXPECT_FALSE(programend::endRequested());
+        EXPECT_EQ(dm.Sale_Database1->databaseName,
+                  QStringLiteral("127.0.0.1/%1:%2").arg(port, path));
+        // What 확인 does, done: the identifier remembered.
+        EXPECT_EQ(os::IniFile(userini::iniPath())
+                      .value(QStringLiteral("Setting"), QStringLiteral("Name")),
+                  QStringLiteral("boss"));
+        os::IniFile forget(userini::iniPath());
+        forget.setValue(QStringLiteral("Setting"), QStringLiteral("Name"), QString());
+        forget.save();
+        dm.disconnectAll();
+        dbmdl_f = nullptr;
+    }
 }
 
 }  // namespace

@@ -568,4 +568,41 @@ TEST_F(SignInNetworkTest, AServerWhoseAddressesDoNotAnswerIsToldWithinTheBound) 
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// 확인 pressed while the server's only address is still tried, which then does not answer: the
+// failure is told once, and the press goes with it; the dialog stays at its step, not signed in,
+// the button no longer shown down.
+TEST_F(SignInNetworkTest,
+       AConfirmationPressedWhileAnAddressThatNeverAnswersIsTriedGoesWithTheFailure) {
+    const testsupport::LoopbackListener silent("127.0.0.3", 0, true);
+    ASSERT_TRUE(silent.ok());
+    const TableResolver resolver({{QStringLiteral("srvm"), {QStringLiteral("127.0.0.3")}}});
+    int failures = 0;
+    recorder.onModal = [&](QDialog* d) {
+        if (qobject_cast<Tremote_f*>(d)) ++failures;
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    writeServerLocation(QStringLiteral("2"), QStringLiteral("srvm/%1").arg(silent.port()));
+    Tmain_f w;
+    TLogin_f login(&w);
+    login.show();
+    login.setHostLookupBound(std::chrono::milliseconds(1000));
+    login.edt_user->setText(QStringLiteral("boss"));
+    login.edt_key->setText(QStringLiteral("pw"));
+    bool whileTried = false;
+    QTimer::singleShot(0, &login, [&] {
+        whileTried = login.lookingUp();
+        QTest::mouseClick(login.btn_enter, Qt::LeftButton);
+    });
+    login.btn_ok->click();
+    EXPECT_TRUE(whileTried);
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(login.sessionStarted());
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(login.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(login.btn_enter->isDown());
+    EXPECT_FALSE(programend::endRequested());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
 }  // namespace

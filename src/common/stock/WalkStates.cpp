@@ -131,7 +131,9 @@ void readResumedMoves(db::Transaction& tr, const QString& from, const QString& e
 // locked there (every change that makes its states stale touches that row first): its states
 // are not stored. Any failure stores nothing; the figures read stand either way.
 void keepWalkPoints(db::Transaction& keeper, const std::vector<WalkPoint>& points) {
-    if (points.empty()) return;
+    // A keeper gone with its attachment (a break) would begin afresh here, after the figures, and
+    // pass a change made in between.
+    if (points.empty() || !keeper.inTransaction()) return;
     try {
         std::vector<qint64> numbers;
         for (const WalkPoint& w : points)

@@ -145,7 +145,8 @@ void readResumedMoves(db::Transaction& tr, const QString& from, const QString& e
 // Stores the month-end states taken, on `keeper`: a snapshot begun before anything they came
 // from was read. A product whose row another transaction changed since, or holds, cannot be
 // locked there (every change that makes its states stale touches that row first): its states
-// are not stored. Any failure stores nothing; the figures read stand either way.
+// are not stored. Any failure stores nothing, and so does a keeper no longer open (its
+// attachment broke); the figures read stand either way.
 void keepWalkPoints(db::Transaction& keeper, const std::vector<WalkPoint>& points);
 
 }  // namespace stock::walkstates

@@ -627,6 +627,14 @@ PresentValues presentValueMismatches(db::Transaction& tr) {
             count("product", "pr_nowsu", kProductRule), count("books", "bo_prbalance", kBookRule)};
 }
 
+qint64 entriesWithoutItem(db::Transaction& tr) {
+    return db::scalar<qint64>(tr, QStringLiteral("select count(*) from sugum s where "
+                                                 "s.su_gbcode_first in ('I', 'J') and not exists "
+                                                 "(select 1 from acount a where a.ac_no = "
+                                                 "s.su_gmcode)"))
+        .value_or(0);
+}
+
 void restartEntryKeys(db::Transaction& tr) {
     const qint64 max =
         db::scalar<qint64>(tr, QStringLiteral("select max(su_skey) from sugum")).value_or(0);

@@ -75,6 +75,10 @@ PresentValues recountPresentValues(db::Transaction& tr);
 // The rows whose present value differs from its rule (all 0 when every value is right).
 PresentValues presentValueMismatches(db::Transaction& tr);
 
+// The income and expense rows whose item (su_gmcode, the older item's code kept as its number)
+// no item holds: an item the older program let go while rows still named it.
+qint64 entriesWithoutItem(db::Transaction& tr);
+
 // Moves the generator of cash-book entry keys past every key the migration gave, so that a new
 // entry never shares its key with an older row. Needs GE_SUGUM_SKEY (09-books.sql).
 void restartEntryKeys(db::Transaction& tr);

@@ -161,6 +161,14 @@ UpgradeRun::UpgradeRun(const Target& target, RunSettings settings, RunProgress* 
         settings_.logFile = userini::home() + QStringLiteral("/upgrade.log");
 }
 
+QString itemlessEntriesText(qint64 rows) {
+    return QStringLiteral(
+               "금전출납의 수입·지출 %1건은 그 항목(계정과목)이 데이터 파일에 없어 "
+               "항목 없이 옮겨졌습니다. 이전 프로그램에서 지운 항목의 내역일 수 "
+               "있으니, 금전출납장에서 그 내역의 항목을 확인하십시오.")
+        .arg(rows);
+}
+
 QStringList UpgradeRun::stepNames() {
     QStringList names{QStringLiteral("copy"), QStringLiteral("owner"), QStringLiteral("schema70")};
     for (const MigrationBlock& b : migrationBlocks(schemaSteps()))
@@ -339,7 +347,12 @@ RunResult UpgradeRun::run() {
         }
 
         begin(QStringLiteral("recount"), QStringLiteral("현재 잔액과 재고 다시 계산"));
+        qint64 itemless = 0;
         inTransaction(database, [&](db::Transaction& tr) {
+            if (!upgraded) {
+                itemless = entriesWithoutItem(tr);
+                log << QStringLiteral("항목을 찾을 수 없는 수입·지출: %1행").arg(itemless);
+            }
             restartEntryKeys(tr);
             const PresentValues n = recountPresentValues(tr);
             log << QStringLiteral("다시 계산: 거래처 %1, 품목 %2, 장부 %3")
@@ -430,6 +443,7 @@ RunResult UpgradeRun::run() {
                 : QString::fromUtf8(kCompletedText) +
                       QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs) +
                       QStringLiteral("\n\n") + QString::fromUtf8(kPastDealsOfferedText);
+        if (itemless > 0) r.message += QStringLiteral("\n\n") + itemlessEntriesText(itemless);
         if (!r.formerOwner.isEmpty())
             r.message += QStringLiteral("\n\n") + ownerChangedText(r.formerOwner);
         r.message += privilegesTakenLine(safe.removed);

@@ -29,6 +29,10 @@ inline constexpr char kPastDealsOfferedText[] =
     "계산서를 발행하지 않은 거래로 옮겨졌습니다. 세금계산서·계산서 일괄발행과 거래 불러오기는 "
     "그 거래도 발급 대상으로 보여 주니, 이미 발행한 기간의 계산서는 다시 발행하지 마십시오.";
 
+// Said after an older file's upgrade where income or expense rows name an item the file no
+// longer holds (one deleted long ago): they come over with no item.
+QString itemlessEntriesText(qint64 rows);
+
 // What a run shows while it works: the upper gauge over the whole run, the lower one over the
 // step at hand, and the step's name.
 class RunProgress {

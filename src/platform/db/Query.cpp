@@ -14,20 +14,41 @@ using namespace Firebird;
 
 namespace {
 
+// Nothing of t is lost where its attachment breaks and it begins afresh on the next: not in a
+// write, and not begun, or nothing run in it yet, or reading only what is committed.
+bool beginsAfreshUnchanged(const Transaction& t) {
+    return t.writeDepth() == 0 && (!t.inTransaction() || !t.used() || t.readsCommittedOnly());
+}
+
+// Where a database lists the transactions open on its attachment, and the lock they are listed
+// under (its members, which only a query names).
+struct OpenTransactions {
+    QRecursiveMutex Database::*lock;
+    QList<Transaction*> Database::*list;
+};
+
 // Runs read (a statement's run on query's database and transaction). A link found broken under
 // it on the attachment held when it began (a server restarted, an idle attachment ended) is
 // not told at once: the database has let that attachment go, and read runs once more, on the
 // attachment made again, where running it again cannot lose or repeat anything: outside a
 // write, on a transaction that had run nothing yet or reads only what is committed, for a
-// statement that returns rows or never reached the server (read(false) says it did not).
+// statement that returns rows or never reached the server (read(false) says it did not), and
+// where no other transaction of the attachment held more than that: a snapshot an action began
+// before it read (to store what it worked out only where nothing changed since) would begin
+// afresh after the figures, and pass what changed in between. That action is told of the break.
 // So a window's first 조회 after a break reads, whichever window it is; a server still away
 // is told by the attempt to attach again.
 template <class F>
-void readAgainAfterBreak(Database* database, Transaction* transaction, F&& read) {
+void readAgainAfterBreak(Database* database, Transaction* transaction, OpenTransactions open,
+                         F&& read) {
+    bool othersAfresh = true;
+    if (database) {
+        const QMutexLocker lock(&(database->*open.lock));
+        for (const Transaction* t : database->*open.list)
+            if (t != transaction && !beginsAfreshUnchanged(*t)) othersAfresh = false;
+    }
     const bool repeatable = database && database->attached() && transaction &&
-                            transaction->writeDepth() == 0 &&
-                            (!transaction->inTransaction() || !transaction->used() ||
-                             transaction->readsCommittedOnly());
+                            beginsAfreshUnchanged(*transaction) && othersAfresh;
     bool changesSent = false;
     try {
         read(changesSent);
@@ -212,7 +233,7 @@ void Query::prepareSelect() {
 }
 
 void Query::open() {
-    readAgainAfterBreak(database, transaction, [&](bool&) {
+    readAgainAfterBreak(database, transaction, {&Database::lock_, &Database::open_}, [&](bool&) {
         Database::watched(database, [&] {
             prepareSelect();
             fb::guarded([&] {
@@ -229,42 +250,43 @@ void Query::open() {
 }
 
 void Query::execSql() {
-    readAgainAfterBreak(database, transaction, [&](bool& changesSent) {
-        Database::watched(database, [&] {
-            close();
-            requireRunnable();
-            prepare();
-            fb::guarded([&] {
-                fb::Status st;
-                std::vector<unsigned char> in;
-                bindInput(in);
-                if (isSelect()) {
-                    fetchAll(in);  // a select run for its effect: take its rows like open()
-                    affected_ = recordCount();
-                } else if (store_.columnCount() > 0) {
-                    std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
-                    transaction->markUsed();
-                    changesSent = true;
-                    stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(),
-                                   outMeta_, out.data());
-                    store_.append(out.data(), database->handle(), transaction->handle());
-                    affected_ = qint64(stmt_->getAffectedRecords(&st));
-                } else {
-                    transaction->markUsed();
-                    changesSent = true;
-                    stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(),
-                                   nullptr, nullptr);
-                    affected_ = qint64(stmt_->getAffectedRecords(&st));
-                }
+    readAgainAfterBreak(
+        database, transaction, {&Database::lock_, &Database::open_}, [&](bool& changesSent) {
+            Database::watched(database, [&] {
+                close();
+                requireRunnable();
+                prepare();
+                fb::guarded([&] {
+                    fb::Status st;
+                    std::vector<unsigned char> in;
+                    bindInput(in);
+                    if (isSelect()) {
+                        fetchAll(in);  // a select run for its effect: take its rows like open()
+                        affected_ = recordCount();
+                    } else if (store_.columnCount() > 0) {
+                        std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
+                        transaction->markUsed();
+                        changesSent = true;
+                        stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(),
+                                       outMeta_, out.data());
+                        store_.append(out.data(), database->handle(), transaction->handle());
+                        affected_ = qint64(stmt_->getAffectedRecords(&st));
+                    } else {
+                        transaction->markUsed();
+                        changesSent = true;
+                        stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(),
+                                       nullptr, nullptr);
+                        affected_ = qint64(stmt_->getAffectedRecords(&st));
+                    }
+                });
+                active_ = !store_.empty();
+                cur_ = 0;
             });
-            active_ = !store_.empty();
-            cur_ = 0;
         });
-    });
 }
 
 void Query::openPartial(int rows) {
-    readAgainAfterBreak(database, transaction, [&](bool&) {
+    readAgainAfterBreak(database, transaction, {&Database::lock_, &Database::open_}, [&](bool&) {
         Database::watched(database, [&] {
             prepareSelect();
             fb::guarded([&] {

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/data/DataAccount.h"
 #include "common/data/MonthSums.h"
@@ -105,6 +106,15 @@ class LoginMouseRadio : public QRadioButton {
         if (mouseReleased) mouseReleased();
     }
 };
+
+// A press of a button: the left mouse button, or Space or Enter where it has the focus.
+bool pressesButton(const QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        return static_cast<const QMouseEvent*>(e)->button() == Qt::LeftButton;
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(e)->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
@@ -331,7 +341,13 @@ void TLogin_f::btn_okClick() {
     st.ITEM_hostname = loc.hostname;
     st.ITEM_datalocation = loc.datalocation;
     showConfirmationStep();
+    enterKept_ = false;
     StartSession();
+    // A 확인 pressed while the server's address was tried is answered now: a clerk who typed at
+    // once would otherwise wait at this step for a press he thinks he made. Where the session
+    // did not start he has been told why, and the press goes with that.
+    const bool kept = std::exchange(enterKept_, false);
+    if (kept && sessionOk_ && !programend::endRequested() && isVisible()) btn_enterClick();
 }
 
 void TLogin_f::connectionFailed(const QString& detail, const QString& cause,
@@ -795,6 +811,7 @@ TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName, QString
     poll.stop();
     QApplication::restoreOverrideCursor();
     lookingUp_ = nullptr;
+    btn_enter->setDown(false);
     if (!searching_) qApp->removeEventFilter(this);
     if (lookupCancelled_) return HostLookup::Cancelled;
     lookedUpAddresses_ = lookup.addresses();
@@ -869,6 +886,12 @@ bool TLogin_f::eventFilter(QObject* watched, QEvent* e) {
             // A window of its own (a message box over the dialog) is left alone.
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) own = true;
             if (!own) break;
+            // 확인 pressed with the mouse or the keyboard while the address is tried is kept, the
+            // button shown down meanwhile; nothing else is.
+            if (lookingUp_ && watched == btn_enter && pressesButton(e)) {
+                enterKept_ = true;
+                btn_enter->setDown(true);
+            }
             // Esc calls a lookup of the server's name off.
             if (lookingUp_ && e->type() == QEvent::KeyPress &&
                 static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {

@@ -146,6 +146,9 @@ class TLogin_f : public QDialog {
     std::chrono::milliseconds lookupBound_;
     QEventLoop* lookingUp_ = nullptr;
     bool lookupCancelled_ = false;
+    // 확인 was pressed while the server's address was still being tried: the sign-in goes on
+    // to it once the session started, as if pressed then.
+    bool enterKept_ = false;
     // The addresses the last lookup of a server's name found.
     QStringList lookedUpAddresses_;
 };
