@@ -6,6 +6,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Won.h"
+#include "platform/text/Particle.h"
 
 namespace invoices {
 
@@ -65,10 +66,11 @@ QString coverMismatch(db::Transaction& tr, InvoiceKind kind, int key, bool cover
     if (lines + deducted == 0) {
         if (!coveredBefore) return {};
         return QStringLiteral(
-                   "이 %1가 다루던 거래가 삭제되어, 이제 어느 거래의 품목도 다루지 "
-                   "않습니다. %1를 확인하고, 필요하면 삭제하거나 수정%1를 "
+                   "이 %1 다루던 거래가 삭제되어, 이제 어느 거래의 품목도 다루지 "
+                   "않습니다. %2 확인하고, 필요하면 삭제하거나 수정%2 "
                    "발행하십시오.")
-            .arg(word);
+            .arg(text::withParticle(word, text::Particle::Subject),
+                 text::withParticle(word, text::Particle::Object));
     }
     QStringList off;
     const money::Won total = money::Won::fromDouble(head->number("total"));
@@ -95,9 +97,10 @@ QString coverMismatch(db::Transaction& tr, InvoiceKind kind, int key, bool cover
         }
     if (off.isEmpty()) return {};
     return QStringLiteral(
-               "이 %1는 다루는 거래와 맞지 않습니다: %2. 거래를 확인하고 %1를 "
+               "이 %1 다루는 거래와 맞지 않습니다: %2. 거래를 확인하고 %3 "
                "고치거나, 거래 불러오기로 품목을 다시 불러오십시오.")
-        .arg(word, off.join(QStringLiteral(", ")));
+        .arg(text::withParticle(word, text::Particle::Topic), off.join(QStringLiteral(", ")),
+             text::withParticle(word, text::Particle::Object));
 }
 
 }  // namespace invoices

@@ -33,6 +33,7 @@
 #include "invoices/InvoicePrinter.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
@@ -666,9 +667,10 @@ bool TTaxBase_f::keepsItsDiscounts(const InvoiceDraft& draft) {
         if (!draft.discounts.contains(no)) ++dropped;
     if (dropped == 0) return true;
     return ui::confirm(
-        QStringLiteral("이 %1가 차감한 할인 %2건이 빠집니다. 빠진 할인은 일괄발행(할인 포함)에서 "
+        QStringLiteral("이 %1 차감한 할인 %2건이 빠집니다. 빠진 할인은 일괄발행(할인 포함)에서 "
                        "다시 차감됩니다. 저장하시겠습니까?")
-            .arg(InvoiceStore::documentWord(model_.kind))
+            .arg(text::withParticle(InvoiceStore::documentWord(model_.kind),
+                                    text::Particle::Subject))
             .arg(dropped));
 }
 

@@ -397,11 +397,12 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         o.message = QStringLiteral(
                         "프로그램은 설정 파일(User.ini)의 Datalocation에 적힌 데이터 파일 %1 "
                         "엽니다. 선택한 복원 위치 %2에 복원하면 프로그램이 열지 않는 %3에 쓰게 "
-                        "되므로 복원하지 않았습니다.\n복원할 위치를 %4로 고르십시오. 현재 "
+                        "되므로 복원하지 않았습니다.\n복원할 위치를 %4 고르십시오. 현재 "
                         "데이터는 그대로입니다.")
                         .arg(text::withParticle(opened, text::Particle::Object), target_,
                              QDir(target_).absoluteFilePath(QFileInfo(opened).fileName()),
-                             QFileInfo(opened).absolutePath());
+                             text::withParticle(QFileInfo(opened).absolutePath(),
+                                                text::Particle::Toward));
         return o;
     }
     const QString work = QStringLiteral("복원");
