@@ -270,6 +270,14 @@ void TTaxBase_f::push() {
             l.tax->setEnabled(!m.zeroRated);
         }
     }
+    // A name, an address or a 규격 longer than its box shows its start, where it is read from
+    // (setText leaves the caret, and so the view, at the end). A box the clerk is in keeps his
+    // caret.
+    std::vector<QLineEdit*> texts{ced_cu,  edt_name,    edt_captain, edt_add1,
+                                  edt_add2, edt_uptae, edt_jongmok, edt_jaepum};
+    for (const Line& l : lines) texts.insert(texts.end(), {l.product, l.gukuk, l.bigo});
+    for (QLineEdit* e : texts)
+        if (e && !e->hasFocus()) e->setCursorPosition(0);
     ced_handsum->setValue(m.handsum);
     if (ced_handgum) ced_handgum->setValue(m.handgum);
     if (ced_handvat) ced_handvat->setValue(m.handvat);

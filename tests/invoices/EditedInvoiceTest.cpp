@@ -173,3 +173,26 @@ TEST_F(EditedInvoiceTest, HandedOverLinesFollowTheInvoiceDate) {
 }
 
 }  // namespace
+
+// A buyer's address or a line's 규격 longer than its box is read from its start: the form shows
+// the start of each, not the end that setText leaves in view.
+TEST_F(EditedInvoiceTest, LongTextsShowTheirStart) {
+    invoices::InvoiceDraft d = loaded();
+    d.editNo = key;
+    d.add1 = QStringLiteral("인천광역시 연수구 컨벤시아대로 165 포스코타워 현장사무소 3층");
+    invoices::InvoiceLineDraft line;
+    line.wol = QStringLiteral("03");
+    line.il = QStringLiteral("05");
+    line.product = QStringLiteral("볼펜");
+    line.gukuk = QStringLiteral("W1800*D800*H720 M12x1.25 SUS304 분체도장 특주");
+    d.lines = {line};
+    const invoices::SaveResult r = invoices::InvoiceStore(*dm).save(d);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    auto edit = openEdit();
+    for (const char* name : {"edt_add1", "edt_gukuk1", "edt_name"}) {
+        auto* box = edit->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_FALSE(box->text().isEmpty()) << name;
+        EXPECT_EQ(box->cursorPosition(), 0) << name << ": " << box->text().toStdString();
+    }
+}
