@@ -18,6 +18,7 @@
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ForcedWrites.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ int main(int argc, char** argv) {
         database.databaseName = QFileInfo(path).absoluteFilePath();
         database.userName = Tdbmdl_f::adminUser();
         database.password = Tdbmdl_f::adminPassword();
+        // The fill writes the same index pages again and again: through the system's cache and
+        // a large page cache of its own it takes minutes a year rather than an hour. The file
+        // is thrown away if the fill fails, and forced writes go back on before it is used.
+        db::setForcedWrites(database.databaseName, database.userName, database.password, false);
+        database.pageBuffers = 131072;
         QElapsedTimer connecting;
         connecting.start();
         database.connect();
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
         QElapsedTimer closing;
         closing.start();
         database.close();
+        db::setForcedWrites(QFileInfo(path).absoluteFilePath(), Tdbmdl_f::adminUser(),
+                            Tdbmdl_f::adminPassword(), true);
         const double closeSeconds = double(closing.elapsed()) / 1000.0;
 
         say(QStringLiteral("\nseed %1, scale %2").arg(o.seed).arg(o.scale));
