@@ -14,6 +14,7 @@
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoiceStore.h"
 #include "platform/einvoice/HiworksBillApi.h"
+#include "support/ServiceWhileSending.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/text/CodePage.h"
 #include "support/TestData.h"
@@ -317,20 +318,7 @@ TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
 
 namespace {
 
-// The service of the in-flight tests: while the document is on its way, `meanwhile` runs
-// (another clerk's F10 or deal edit); then the service answers `reply`.
-class HiworksWhileSending : public HiworksStandIn {
-  public:
-    QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
-                                          const QByteArray& linkKey, const QByteArray& userid,
-                                          const QByteArray& partnerNo) override {
-        HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
-        if (meanwhile) meanwhile();
-        return reply;
-    }
-    std::function<void()> meanwhile;
-    QByteArray reply;
-};
+using HiworksWhileSending = testsupport::ServiceWhileSending;
 
 // Another clerk stores a paper tax invoice (F10) of the same deal meanwhile.
 class HiworksF10WhileSending : public HiworksWhileSending {

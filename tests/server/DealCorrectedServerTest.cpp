@@ -18,22 +18,11 @@
 #include "invoices/InvoiceStore.h"
 #include "platform/db/Rows.h"
 #include "platform/einvoice/HiworksBillApi.h"
+#include "support/ServiceWhileSending.h"
 
 namespace {
 
-// While the document is with the service the other clerk's edit runs; then it answers `reply`.
-class CorrectedWhileSending : public einvoice::HiworksStandIn {
-  public:
-    QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
-                                          const QByteArray& linkKey, const QByteArray& userid,
-                                          const QByteArray& partnerNo) override {
-        HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
-        if (meanwhile) meanwhile();
-        return reply;
-    }
-    std::function<void()> meanwhile;
-    QByteArray reply;
-};
+using CorrectedWhileSending = testsupport::ServiceWhileSending;
 
 class DealCorrectedServerTest : public TwoUsersOnServer {
   protected:

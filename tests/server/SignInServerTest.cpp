@@ -29,6 +29,25 @@
 
 namespace {
 
+// The user's settings name the server "srvm", which the lookup resolves to 127.0.0.2 (where the
+// private server does not listen) before 127.0.0.1, for as long as the object lives.
+struct TwoAddresses {
+    explicit TwoAddresses(const QString& port) {
+        os::IniFile ini(userini::iniPath());
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                     QStringLiteral("srvm/") + port);
+        ini.save();
+        net::setHostResolver([](const QString& host) {
+            return host == QLatin1String("srvm")
+                       ? QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")}
+                       : QStringList();
+        });
+    }
+    ~TwoAddresses() { net::setHostResolver(nullptr); }
+    TwoAddresses(const TwoAddresses&) = delete;
+    TwoAddresses& operator=(const TwoAddresses&) = delete;
+};
+
 class SignInServerTest : public testsupport::HomeTest {
   protected:
     void SetUp() override {
@@ -128,20 +147,7 @@ TEST_F(SignInServerTest, BackupRefusedWhileAnotherUserIsAttached) {
 // the server answers on.
 TEST_F(SignInServerTest, AServerNameWithTwoAddressesSignsInAtTheOneTheServerAnswersOn) {
     const QString port = QStringLiteral(QUORVAN_TEST_FBSERVER).section(u'/', 1);
-    os::IniFile ini(userini::iniPath());
-    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
-                 QStringLiteral("srvm/") + port);
-    ini.save();
-    struct TwoAddresses {
-        TwoAddresses() {
-            net::setHostResolver([](const QString& host) {
-                return host == QLatin1String("srvm")
-                           ? QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")}
-                           : QStringList();
-            });
-        }
-        ~TwoAddresses() { net::setHostResolver(nullptr); }
-    } resolver;
+    const TwoAddresses resolver(port);
     ASSERT_TRUE(signIn(a, QStringLiteral("boss"), QStringLiteral("pw")));
     EXPECT_EQ(a.Sale_Database1->databaseName, QStringLiteral("127.0.0.1/%1:%2").arg(port, path));
     a.List_Transaction1->commitRetaining();
@@ -157,20 +163,7 @@ TEST_F(SignInServerTest, AConfirmationPressedWhileTheAddressIsTriedIsTakenOnceSi
     const QString port = QStringLiteral(QUORVAN_TEST_FBSERVER).section(u'/', 1);
     const testsupport::LoopbackListener silent("127.0.0.2", port.toInt(), true);
     ASSERT_TRUE(silent.ok());
-    os::IniFile ini(userini::iniPath());
-    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
-                 QStringLiteral("srvm/") + port);
-    ini.save();
-    struct TwoAddresses {
-        TwoAddresses() {
-            net::setHostResolver([](const QString& host) {
-                return host == QLatin1String("srvm")
-                           ? QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")}
-                           : QStringList();
-            });
-        }
-        ~TwoAddresses() { net::setHostResolver(nullptr); }
-    } resolver;
+    const TwoAddresses resolver(port);
     const struct {
         const char* how;
         std::function<void(QPushButton*)> press;
