@@ -513,6 +513,9 @@ TEST(StatementPage, TheLongestRowStaysInsideItsCellAtTheReadableSize) {
                                      &statements::selectionLayout(false)}) {
         SCOPED_TRACE(l->formName.toStdString());
         const print::PrintedDocument out = compose(*l, d);
+        if (const QString dir = qEnvironmentVariable("QUORVAN_STATEMENT_SHOTS"); !dir.isEmpty())
+            EXPECT_TRUE(print::renderPageImage(out, 0, 150)
+                            .save(dir + "/" + l->formName + "-longest-rows-150.png"));
         // The rows alone: the ink at a row's rule is its own.
         print::PrintedDocument rows;
         rows.page = out.page;

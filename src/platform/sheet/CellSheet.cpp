@@ -251,13 +251,14 @@ lxw_format* Workbook::placesFormat(int decimals) {
     return f;
 }
 
-void Workbook::money(int row, int col, double v) {
-    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, placesFormat(0)));
-    const QString shown = QString::number(std::abs(std::round(v)), 'f', 0);
-    widen(col, int(shown.size() + (shown.size() - 1) / 3 + (v < 0 ? 1 : 0)));
-}
-
 namespace {
+
+// The width of a figure written with thousands separators and `decimals` places, in digits.
+int separatedWidth(double magnitude, bool negative, int decimals) {
+    const QString whole = QString::number(std::trunc(magnitude), 'f', 0);
+    return int(whole.size() + (whole.size() - 1) / 3 + (negative ? 1 : 0) +
+               (decimals > 0 ? decimals + 1 : 0));
+}
 
 // The decimals a figure has, up to three: a 4,500.5 stored as a double is no 4,500.50000001.
 int decimalsOf(double v) {
@@ -269,6 +270,11 @@ int decimalsOf(double v) {
 
 }  // namespace
 
+void Workbook::money(int row, int col, double v) {
+    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, placesFormat(0)));
+    widen(col, separatedWidth(std::abs(std::round(v)), v < 0, 0));
+}
+
 void Workbook::figure(int row, int col, double v) {
     if (!std::isfinite(v)) {
         number(row, col, v);
@@ -276,9 +282,7 @@ void Workbook::figure(int row, int col, double v) {
     }
     const int decimals = decimalsOf(v);
     check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, placesFormat(decimals)));
-    const QString whole = QString::number(std::trunc(std::abs(v)), 'f', 0);
-    widen(col, int(whole.size() + (whole.size() - 1) / 3 + (v < 0 ? 1 : 0) +
-                   (decimals > 0 ? decimals + 1 : 0)));
+    widen(col, separatedWidth(std::abs(v), v < 0, decimals));
 }
 
 void Workbook::date(int row, int col, const QString& v) {
