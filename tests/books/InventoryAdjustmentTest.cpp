@@ -61,6 +61,19 @@ class InventoryAdjustmentTest : public testsupport::DataTest {
         return -1;
     }
     QString stored(const QString& sql) { return scalar(sql); }
+    // Types a quantity into a record's 조정수량 as the clerk does, the cell's editor open after.
+    static void typeQuantity(TInventoryAdjustment_f& w, int record, const QString& text) {
+        QTreeView* tree = w.prGrid1->treeView();
+        tree->setFocus();
+        tree->setCurrentIndex(w.prGrid1->model()->indexOfRecord(record, w.cEdtsu));
+        for (const QChar ch : text) {
+            const Qt::Key key = ch == u'-'   ? Qt::Key_Minus
+                                : ch == u'.' ? Qt::Key_Period
+                                             : Qt::Key(ch.unicode());
+            QTest::sendKeyEvent(QTest::Click, w.focusWidget() ? w.focusWidget() : tree, key,
+                                QString(ch), Qt::NoModifier);
+        }
+    }
     QDateTime saved;
     qint64 a = 0, b = 0, c = 0;
 };
@@ -400,25 +413,17 @@ TEST_F(InventoryAdjustmentTest, AThirteenDigitAdjustmentShowsWholeInItsColumns) 
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QTreeView* tree = w.prGrid1->treeView();
         const int r2 = record(w, "P2");
-        tree->setFocus();
-        tree->setCurrentIndex(w.prGrid1->model()->indexOfRecord(r2, w.cEdtsu));
-        const auto keyTarget = [&] { return w.focusWidget() ? w.focusWidget() : tree; };
-        for (const char ch : QByteArray(digits))
-            QTest::sendKeyEvent(QTest::Click, keyTarget(),
-                                ch == '-'   ? Qt::Key_Minus
-                                : ch == '.' ? Qt::Key_Period
-                                            : Qt::Key(ch),
-                                QString(QLatin1Char(ch)), Qt::NoModifier);
+        typeQuantity(w, r2, QString::fromLatin1(digits));
         ModalYes yes;
         {
             ui::ScopedHandler modal(&yes);
-            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            QTest::keyClick(w.focusWidget() ? w.focusWidget() : w.prGrid1->treeView(), Qt::Key_Tab);
         }
         EXPECT_EQ(yes.asked, 1);
         ASSERT_EQ(w.prGrid1->data().number(r2, w.cEdtsu), QByteArray(digits).toDouble());
         QApplication::processEvents();
+        QTreeView* tree = w.prGrid1->treeView();
         const int margin =
             2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
         for (const int c : {w.cEdtsu, w.cResultsu}) {
