@@ -23,7 +23,7 @@ void WorkbookWriter::subRow(int row, int col, const LedgerOutputRow& r) {
             text(row, col + 4, r.gukuk);
             text(row, col + 5, r.danwi);
             number(row, col + 6, r.su);
-            number(row, col + 7, r.dan);
+            figure(row, col + 7, r.dan);
             money(row, col + 8, r.gum);
             money(row, col + 9, r.vat);
             break;

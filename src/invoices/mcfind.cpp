@@ -43,6 +43,53 @@ class CloseUpCombo : public QComboBox {
     }
 };
 
+// The customer and VAT class the picker lists: a name too long for the room shows its start,
+// cut with a mark, and the VAT class after it; the whole line in the tip. The label asks for
+// the whole line's width but takes what the row leaves it.
+class CustomerLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    void setCustomer(const QString& lead, const QString& name, const QString& tail) {
+        lead_ = lead, name_ = name, tail_ = tail;
+        setToolTip(lead + name + tail);
+        fit();
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(toolTip()) + 2 * margin() + 4,
+                QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+    void showEvent(QShowEvent* e) override {
+        QLabel::showEvent(e);
+        fit();
+    }
+
+  private:
+    void fit() {
+        // Unshown, the label has no room of its own yet: it holds the whole line.
+        if (!isVisible()) {
+            setText(lead_ + name_ + tail_);
+            return;
+        }
+        ensurePolished();
+        const QFontMetrics fm = fontMetrics();
+        const int room = contentsRect().width() - 2 * margin();
+        QString name = name_;
+        if (fm.horizontalAdvance(lead_ + name_ + tail_) > room)
+            name = fm.elidedText(name_, Qt::ElideRight,
+                                 std::max(0, room - fm.horizontalAdvance(lead_ + tail_)));
+        setText(lead_ + name + tail_);
+    }
+    QString lead_, name_, tail_;
+};
+
 // The decimals of a quantity or unit-price preference ("0" to "3"); none for any other value.
 std::optional<int> decimalsOf(const QString& column) {
     const int d = decimalsSetting(settingOrEmpty(column));
@@ -99,7 +146,8 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
     second->addWidget(btn_selectall);
     second->addWidget(btn_selectno);
     second->addStretch(1);
-    lab_datakind = new QLabel(QStringLiteral("데이터 종류 : "), this);
+    auto* customerLabel = new CustomerLabel(QStringLiteral("데이터 종류 : "), this);
+    lab_datakind = customerLabel;
     lab_datakind->setObjectName(QStringLiteral("lab_datakind"));
     lab_datakind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lab_datakind->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
@@ -195,7 +243,7 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
         if (vatClass_ == PickVatClass::Exempt)
             btn_texhand->setText(QStringLiteral("계산서로 넘김"));
     }
-    lab_datakind->setText(QStringLiteral("거래처 : ") + name + suffix);
+    customerLabel->setCustomer(QStringLiteral("거래처 : "), name, suffix);
     setWindowTitle(lab_title->text());
 
     connect(btn_view, &QPushButton::clicked, this, &Tmcfind_f::btn_viewClick);

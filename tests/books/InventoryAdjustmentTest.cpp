@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 
@@ -23,6 +27,8 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {
@@ -55,6 +61,19 @@ class InventoryAdjustmentTest : public testsupport::DataTest {
         return -1;
     }
     QString stored(const QString& sql) { return scalar(sql); }
+    // Types a quantity into a record's 조정수량 as the clerk does, the cell's editor open after.
+    static void typeQuantity(TInventoryAdjustment_f& w, int record, const QString& text) {
+        QTreeView* tree = w.prGrid1->treeView();
+        tree->setFocus();
+        tree->setCurrentIndex(w.prGrid1->model()->indexOfRecord(record, w.cEdtsu));
+        for (const QChar ch : text) {
+            const Qt::Key key = ch == u'-'   ? Qt::Key_Minus
+                                : ch == u'.' ? Qt::Key_Period
+                                             : Qt::Key(ch.unicode());
+            QTest::sendKeyEvent(QTest::Click, w.focusWidget() ? w.focusWidget() : tree, key,
+                                QString(ch), Qt::NoModifier);
+        }
+    }
     QDateTime saved;
     qint64 a = 0, b = 0, c = 0;
 };
@@ -362,6 +381,62 @@ TEST_F(InventoryAdjustmentTest, AQuantityOfThirteenDigitsIsAskedAbout) {
     typeQuantity("-12");
     EXPECT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(d.number(r2, w.cEdtsu), -12);
+}
+
+// A question asked in a box of its own, modal as the program's boxes are: it takes the focus
+// from the cell being edited while the clerk reads it; Yes is pressed once it is up.
+struct ModalYes : ui::Handler {
+    int asked = 0;
+    ui::Answer message(ui::MessageKind, const QString& text, const QString&) override {
+        ++asked;
+        QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Yes)->click(); });
+        return box.exec() == QMessageBox::Yes ? ui::Answer::Yes : ui::Answer::No;
+    }
+    int modal(QDialog* d) override { return d->exec(); }
+};
+
+// A taken adjustment of thirteen digits, either way and with the places the preference shows,
+// stands whole in 조정수량 and 조정후재고, in the program's own cell styles (a negative stock
+// red): no figure runs over into the next column.
+TEST_F(InventoryAdjustmentTest, AThirteenDigitAdjustmentShowsWholeInItsColumns) {
+    Tmain_f main;  // the program's text styles
+    const struct {
+        const char* digits;
+        const char* places;  // the quantity preference
+    } cases[] = {{"8801234567890", ""}, {"-8801234567890", ""}, {"8801234567890.5", "3"}};
+    for (const auto& [digits, places] : cases) {
+        SCOPED_TRACE(digits);
+        settingsrow::update(dm, {{"ki_sosu_su", QString::fromLatin1(places)}});
+        TInventoryAdjustment_f w(nullptr);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const int r2 = record(w, "P2");
+        typeQuantity(w, r2, QString::fromLatin1(digits));
+        ModalYes yes;
+        {
+            ui::ScopedHandler modal(&yes);
+            QTest::keyClick(w.focusWidget() ? w.focusWidget() : w.prGrid1->treeView(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(yes.asked, 1);
+        ASSERT_EQ(w.prGrid1->data().number(r2, w.cEdtsu), QByteArray(digits).toDouble());
+        QApplication::processEvents();
+        QTreeView* tree = w.prGrid1->treeView();
+        const int margin =
+            2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        for (const int c : {w.cEdtsu, w.cResultsu}) {
+            const QModelIndex i = w.prGrid1->model()->indexOfRecord(r2, c);
+            const QString shown = i.data(Qt::DisplayRole).toString();
+            const QVariant font = i.data(Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : tree->font());
+            const int room = tree->visualRect(i).width() - margin;
+            SCOPED_TRACE(shown.toStdString());
+            EXPECT_EQ(fm.elidedText(shown, Qt::ElideRight, room), shown);
+            EXPECT_LE(fm.horizontalAdvance(shown), room);
+        }
+    }
 }
 
 TEST_F(InventoryAdjustmentTest, DateTextThatIsNoDateIsRefused) {

@@ -94,6 +94,10 @@ TEST_F(StockShots, StatusWindowsAndTheDailyReport) {
     adj.prGrid1->data().editCell(0, adj.cJukyo, "파손");
     QApplication::processEvents();
     EXPECT_TRUE(adj.grab().save(dir + "/stock-adjustment.png"));
+    // A barcode's thirteen digits, taken when asked.
+    adj.prGrid1->data().editCell(1, adj.cEdtsu, "8801234567890");
+    QApplication::processEvents();
+    EXPECT_TRUE(adj.grab().save(dir + "/stock-adjustment-thirteen-digits.png"));
     adj.close();
 
     TDailyTrialBalance_f daily;

@@ -259,15 +259,15 @@ std::map<int, double> columnWidths(const QString& path) {
 }
 
 // The detail workbook reads like the grid export: dates as dates, amounts as "#,##0" with the
-// values unchanged, quantities and unit prices as they are, and every column as wide as its
-// widest cell, the title lines above the captions aside.
+// values unchanged, quantities as they are, unit prices as the ledger shows them, and every column
+// as wide as its widest cell, the title lines above the captions aside.
 TEST_F(LedgerWorkbookTest, DatesAmountsAndColumnWidthsReadBack) {
     const sheet::XlsxSheet s = write(LedgerWorkbookKind::Detail);
     const struct {
         const char* ref;
         const char* format;
     } formats[] = {
-        {"A6", "yyyy-mm-dd"}, {"I6", "General"}, {"J6", "General"},    {"K6", "#,##0"},
+        {"A6", "yyyy-mm-dd"}, {"I6", "General"}, {"J6", "#,##0"},      {"K6", "#,##0"},
         {"L6", "#,##0"},      {"M6", "#,##0"},   {"N6", "#,##0"},      {"P6", "#,##0"},
         {"O8", "#,##0"},      {"M11", "#,##0"},  {"A8", "yyyy-mm-dd"},
     };

@@ -298,8 +298,8 @@ TEST_F(PeriodWorkbookTest, DetailPutsTheHeaderOnItsFirstRowOnly) {
                    });
 }
 
-// Dates are date cells and amounts show as "#,##0" in every kind; quantities and unit prices
-// keep their decimals; codes stay texts.
+// Dates are date cells and amounts show as "#,##0" in every kind; quantities keep their
+// decimals, unit prices show as the ledger does; codes stay texts.
 TEST_F(PeriodWorkbookTest, DatesAndAmountsCarryTheirFormats) {
     const struct {
         LedgerWorkbookKind kind;
@@ -308,7 +308,7 @@ TEST_F(PeriodWorkbookTest, DatesAndAmountsCarryTheirFormats) {
         {LedgerWorkbookKind::Detail,
          {{"A5", "yyyy-mm-dd"},
           {"M5", "General"},
-          {"N5", "General"},
+          {"N5", "#,##0"},
           {"O5", "#,##0"},
           {"P5", "#,##0"},
           {"Q5", "#,##0"},
@@ -605,6 +605,44 @@ TEST_F(PeriodExcelWindowTest, ASortedAndFilteredListStillExportsAllHeadersInLoad
         EXPECT_EQ(dates, want);
         EXPECT_EQ(s.cell(2, 0).value.toString(),
                   QStringLiteral("조회일 : 2011-01-01 부터 2011-01-31"));
+    }
+}
+
+// 단가 in the 상세 and 거래 workbooks reads as the ledger shows it, thousands separated and with
+// the decimals it has: a 4500 was left a bare "4500" beside its "#,##0" amounts.
+TEST_F(PeriodExcelWindowTest, UnitPricesReadAsTheLedgerShowsThem) {
+    const struct {
+        const char* product;
+        double price;
+        const char* format;
+    } prices[] = {
+        {"볼펜", 4500, "#,##0"},
+        {"지우개", 1234.5, "#,##0.0"},
+        {"풀", 0.125, "#,##0.000"},
+    };
+    for (const auto& p : prices)
+        exec({QStringLiteral("update maechul set ch_saledan = %1 where ch_pr_pummyung = '%2'")
+                  .arg(p.price, 0, 'f', 3)
+                  .arg(QString::fromUtf8(p.product))});
+    TPeriodManagement_f w;
+    showJanuary(w);
+    for (const char* action : {"ac_excel_all", "ac_exce_product"}) {
+        SCOPED_TRACE(action);
+        target = dir.filePath(QString::fromLatin1(action) + ".xlsx");
+        trigger(w, action);
+        sheet::XlsxReader r;
+        ASSERT_TRUE(r.open(target)) << r.error().toStdString();
+        const sheet::XlsxSheet s = r.sheet(0);
+        // The sale of 01-03: 볼펜, 지우개, 풀 in rows 5 to 7, 단가 in N.
+        for (int i = 0; i < 3; ++i) {
+            const sheet::XlsxCell& c = s.cell(4 + i, wbcol::N);
+            SCOPED_TRACE(prices[i].product);
+            EXPECT_EQ(s.cell(4 + i, wbcol::J).value.toString(),
+                      QString::fromUtf8(prices[i].product));
+            ASSERT_EQ(c.type, sheet::XlsxCell::Type::Number);
+            EXPECT_DOUBLE_EQ(c.value.toDouble(), prices[i].price);
+            EXPECT_EQ(c.numberFormat, QString::fromLatin1(prices[i].format));
+        }
     }
 }
 

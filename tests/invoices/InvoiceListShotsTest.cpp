@@ -71,6 +71,13 @@ TEST_F(InvoiceListShots, TaxListAndPicker) {
     Tmcfind_f picker;
     picker.btn_viewClick();
     shot(picker, QStringLiteral("picker.png"), picker.size());
+    // A customer's name longer than the label's room.
+    r.customer.name = QStringLiteral("인천서해목재인테리어자재유통주식회사본점");
+    invoice::setRequest(r);
+    TTax_f longer;
+    programState().frm = QStringLiteral("Tax");
+    Tmcfind_f longPicker;
+    shot(longPicker, QStringLiteral("picker-long-name.png"), longPicker.size());
 }
 
 }  // namespace

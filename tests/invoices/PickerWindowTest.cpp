@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
@@ -180,6 +181,44 @@ TEST_F(PickerWindowTest, EachTargetListsItsCustomersSideAndVatClass) {
         EXPECT_EQ(recorder.last(),
                   QStringLiteral("넘겨갈 데이터가 없습니다. 다시 조회 후 작업을 진행하시오."));
         EXPECT_TRUE(t.picks.isEmpty());
+    }
+}
+
+// A customer's name longer than the label's room shows its start and the VAT class after it,
+// within the label, the whole line in its tip: the label showed the name's end, its start
+// hidden behind the buttons, and a short name stands as it is.
+TEST_F(PickerWindowTest, ALongCustomerNameShowsItsStartAndTheVatClass) {
+    const QString longName = QStringLiteral("인천서해목재인테리어자재유통주식회사본점");
+    const struct {
+        QString name;
+        bool cut;
+    } cases[] = {{QStringLiteral("가나상사"), false}, {longName, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        FakeTarget t;
+        t.customer = c1;
+        t.vat = PickVatClass::ZeroRated;
+        t.name = c.name;
+        lookup::TargetRegistration<invoices::InvoiceLineTarget> reg(QStringLiteral("Hiworks"), &t);
+        auto w = picker(QStringLiteral("Hiworks"));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        const QString whole = QStringLiteral("거래처 : ") + c.name + ", 과세 종류 : 영세.";
+        QLabel* l = w->lab_datakind;
+        const QString shown = l->text();
+        if (c.cut) {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("거래처 : 인천서해목재")))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_EQ(l->toolTip(), whole);
+        } else {
+            EXPECT_EQ(shown, whole);
+        }
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(", 과세 종류 : 영세."))) << shown.toStdString();
+        // Whole within the label, and the label clear of the period's boxes beside it.
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(shown), l->contentsRect().width());
+        EXPECT_LE(l->geometry().right(), w->period->geometry().left());
+        EXPECT_GE(l->geometry().left(), w->btn_selectno->geometry().right());
     }
 }
 

@@ -463,4 +463,78 @@ TEST(StatementPage, AFittedRowKeepsItsLastGlyphAtEveryResolution) {
     }
 }
 
+// The texts of a page whose ink, painted at `dpi`, reaches into the padding renderPage leaves
+// free at either side of a cell: a text drawn wider than the room it was fitted to, cut at the
+// cell's rule or not, with how many columns of pixels it reaches in.
+QStringList textsInPadding(const print::PrintedDocument& doc, int dpi) {
+    QStringList out;
+    const QImage img = print::renderPageImage(doc, 0, dpi);
+    const double k = dpi / 25.4;
+    for (const DrawOp& op : doc.pages.at(0).ops) {
+        const int top = int(std::ceil(op.rect.top() * k));
+        const int bottom = int(std::floor(op.rect.bottom() * k));
+        const int left = int(std::ceil(op.rect.left() * k));
+        const int right = int(std::floor(op.rect.right() * k)) - 1;
+        const int pad = int(std::floor(print::kTextPaddingMm * k)) - 1;
+        int reached = 0;
+        for (int i = 0; i < pad; ++i)
+            for (int y = top; y < bottom && reached < pad - i; ++y)
+                for (int x : {left + i, right - i})
+                    if (qGray(img.pixel(x, y)) < 160) reached = std::max(reached, pad - i);
+        if (reached > 0) out << QStringLiteral("%1: %2 px").arg(op.text).arg(reached);
+    }
+    return out;
+}
+
+// The longest row a line makes, its 품명 of 40 bytes and its 규격 of 30 (codes and dimensions
+// among Hangul or alone), printed at the readable size: no glyph is cut at its cell's rule at
+// any resolution, its ink keeps off the padding it was fitted inside, nothing of it is left out
+// and nothing is painted under 6 points.
+TEST(StatementPage, TheLongestRowStaysInsideItsCellAtTheReadableSize) {
+    const struct {
+        const char* pummyung;
+        const char* gukuk;
+    } lines[] = {
+        {"인천서해목재사무용가구책상세트특대형본품", "W1800*D800*H720 M12x1.25 SUS30"},
+        {"사무용 책상 세트 특대형 오크 무늬목 본품", "현장 사무소 납품용 특수 규격품"},
+        {"인테리어 바닥재 강마루 오크 헤링본 시공분", "1219×2438×12T 방수 합판 E0등급"},
+        {"강화유리 파티션 (투명) 현장설치 포함 특가", "Φ25.4x2.0t STKM13A 인발 강관"},
+        {"사무용책상세트특대형오크무늬목본품납품용", "현장사무소납품용특수규격품입니"},
+        {"가나다라마바사아자차카타파하거너더러머버", "가나다라마바사아자차카타파하거"},
+        {"OFFICE DESK W1800 OAK VENEER EXTRA WIDE1", "W1800*D800*H720*SUS304*M12x1.2"},
+    };
+    StatementDocument d = doc(int(std::size(lines)));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        d.lines[i].pummyung = QString::fromUtf8(lines[i].pummyung);
+        d.lines[i].gukuk = QString::fromUtf8(lines[i].gukuk);
+        d.lines[i].danwi = i % 2 ? QStringLiteral("㎡") : QStringLiteral("EA");
+    }
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout(),
+                                     &statements::selectionLayout(false)}) {
+        SCOPED_TRACE(l->formName.toStdString());
+        const print::PrintedDocument out = compose(*l, d);
+        if (const QString dir = qEnvironmentVariable("QUORVAN_STATEMENT_SHOTS"); !dir.isEmpty())
+            EXPECT_TRUE(print::renderPageImage(out, 0, 150)
+                            .save(dir + "/" + l->formName + "-longest-rows-150.png"));
+        // The rows alone: the ink at a row's rule is its own.
+        print::PrintedDocument rows;
+        rows.page = out.page;
+        rows.pages.emplace_back();
+        for (const DrawOp& op : out.pages.at(0).ops)
+            if (op.kind == DrawOp::Kind::Text && op.text.startsWith(u"P1 "))
+                rows.pages[0].ops.push_back(op);
+        ASSERT_EQ(rows.pages[0].ops.size(), std::size(lines) * (l->perPage == 15 ? 2 : 1));
+        for (const DrawOp& op : rows.pages[0].ops)
+            EXPECT_FALSE(op.text.contains(print::kGoesOnMark)) << op.text.toStdString();
+        EXPECT_EQ(testsupport::textsOutsideCells(rows), QStringList());
+        for (const int dpi : {150, 200, 300, 600}) {
+            SCOPED_TRACE(dpi);
+            EXPECT_EQ(testsupport::textsClippedAtCells(rows, dpi), QStringList());
+            EXPECT_EQ(textsInPadding(rows, dpi), QStringList());
+            for (const testsupport::PaintedText& t : testsupport::paintedTexts(rows.pages[0], dpi))
+                EXPECT_GE(t.points, 6 - 1e-9) << t.text.toStdString() << " " << t.pixelSize;
+        }
+    }
+}
+
 }  // namespace

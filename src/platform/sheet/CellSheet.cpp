@@ -240,14 +240,49 @@ void Workbook::number(int row, int col, double v) {
     widen(col, numberWidth(v));
 }
 
-void Workbook::money(int row, int col, double v) {
-    if (!money_) {
-        money_ = workbook_add_format(wb_);
-        format_set_num_format(money_, "#,##0");
+lxw_format* Workbook::placesFormat(int decimals) {
+    lxw_format*& f = places_[size_t(decimals)];
+    if (!f) {
+        f = workbook_add_format(wb_);
+        const QByteArray code =
+            "#,##0" + (decimals > 0 ? "." + QByteArray(decimals, '0') : QByteArray());
+        format_set_num_format(f, code.constData());
     }
-    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, money_));
-    const QString shown = QString::number(std::abs(std::round(v)), 'f', 0);
-    widen(col, int(shown.size() + (shown.size() - 1) / 3 + (v < 0 ? 1 : 0)));
+    return f;
+}
+
+namespace {
+
+// The width of a figure written with thousands separators and `decimals` places, in digits.
+int separatedWidth(double magnitude, bool negative, int decimals) {
+    const QString whole = QString::number(std::trunc(magnitude), 'f', 0);
+    return int(whole.size() + (whole.size() - 1) / 3 + (negative ? 1 : 0) +
+               (decimals > 0 ? decimals + 1 : 0));
+}
+
+// The decimals a figure has, up to three: a 4,500.5 stored as a double is no 4,500.50000001.
+int decimalsOf(double v) {
+    double scaled = std::abs(v);
+    for (int d = 0; d < 3; ++d, scaled *= 10)
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) return d;
+    return 3;
+}
+
+}  // namespace
+
+void Workbook::money(int row, int col, double v) {
+    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, placesFormat(0)));
+    widen(col, separatedWidth(std::abs(std::round(v)), v < 0, 0));
+}
+
+void Workbook::figure(int row, int col, double v) {
+    if (!std::isfinite(v)) {
+        number(row, col, v);
+        return;
+    }
+    const int decimals = decimalsOf(v);
+    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, placesFormat(decimals)));
+    widen(col, separatedWidth(std::abs(v), v < 0, decimals));
 }
 
 void Workbook::date(int row, int col, const QString& v) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -52,6 +53,10 @@ class Workbook {
     void number(int row, int col, double v);
     // An amount shown as "#,##0"; the value stays as it is.
     void money(int row, int col, double v);
+    // A figure (a unit price, a quantity) shown as a window shows it: thousands separated, with
+    // the decimals it has, up to the three an entry takes ("4,500", "12.25", "1,234.5"); the
+    // value stays as it is.
+    void figure(int row, int col, double v);
     // A date "yyyy-MM-dd" as a date cell shown the same way; any other text as text.
     void date(int row, int col, const QString& v);
     // The one bold 14-point cell of a title.
@@ -69,11 +74,13 @@ class Workbook {
     void check(int error) const;
     void widen(int col, int chars);
     void fitColumns();
+    lxw_format* placesFormat(int decimals);
     QString path_;
     lxw_workbook* wb_;
     lxw_worksheet* ws_ = nullptr;
     lxw_format* title_ = nullptr;
-    lxw_format* money_ = nullptr;
+    // By decimals 0 to 3: "#,##0", "#,##0.0", ... ; the first is money's.
+    std::array<lxw_format*, 4> places_{};
     lxw_format* date_ = nullptr;
     lxw_format* text_ = nullptr;
     std::vector<bool> textColumns_;
