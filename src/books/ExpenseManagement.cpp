@@ -385,6 +385,8 @@ void TExpenseManagement_f::ListBookRows() {
     g.setCutShort(false);
     appendRows(0);
     g.endUpdate();
+    // A list the clerk sorted, grouped or filtered shows every row of the period that way.
+    if (g.needsAllRows()) g.completeRows();
     bo2_SelLine = -1;
     SelectNO = 0;
 

@@ -173,6 +173,11 @@ TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFigure
     w.btn_view->click();
     EXPECT_EQ(g.recordCount(), first);
     sameRows();
+    // a list sorted by the clerk sorts every row of the period, also when read again
+    w.boGrid2->data().setSort({{w.c2Balance, Qt::DescendingOrder}});
+    EXPECT_EQ(size_t(g.recordCount()), expected.size());
+    w.btn_view->click();
+    EXPECT_EQ(size_t(g.recordCount()), expected.size());
 }
 
 TEST_F(ExpenseManagementTest, PeriodShortcutsReadTheRowsOfThePeriodTheySet) {
