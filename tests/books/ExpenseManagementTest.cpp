@@ -173,6 +173,16 @@ TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFigure
     w.btn_view->click();
     EXPECT_EQ(g.recordCount(), first);
     sameRows();
+    // a print shows every row of the period, not the first screen
+    programState().permission_report = "Y";
+    int printed = 0;
+    recorder.onModal = [&](QDialog*) {
+        printed = g.recordCount();
+        return 0;
+    };
+    w.ac_print->click();
+    EXPECT_EQ(size_t(printed), expected.size());
+    sameRows();
     // a list sorted by the clerk sorts every row of the period, also when read again
     w.boGrid2->data().setSort({{w.c2Balance, Qt::DescendingOrder}});
     EXPECT_EQ(size_t(g.recordCount()), expected.size());
