@@ -113,7 +113,8 @@ CashTotals CashBook::totals(int bo_no, const QString& start, const QString& end,
     CashTotals t;
     const QDate day = QDate::fromString(today, Qt::ISODate);
     // 금일, 금월, 금년 and 기간 as parts of the period (dates as text compare as dates); the
-    // monthly sums give the months a part covers whole, so a year costs a dozen sums.
+    // monthly sums give the months a part covers whole, so a whole year reads twelve sums and
+    // no row.
     const std::pair<QString, QString> spans[4] = {
         {today, today},
         {day.isValid() ? QDate(day.year(), day.month(), 1).toString(Qt::ISODate) : today,
@@ -121,10 +122,17 @@ CashTotals CashBook::totals(int bo_no, const QString& start, const QString& end,
                        : today},
         {today.left(4) + QStringLiteral("-01-01"), today.left(4) + QStringLiteral("-12-31")},
         {start, end}};
+    std::pair<QString, QString> summed[4];
+    QHash<QString, double> sumsOf[4];
     for (int i = 0; i < 4; ++i) {
-        const QString from = std::max(start, spans[i].first), to = std::min(end, spans[i].second);
-        if (from > to) continue;
-        const QHash<QString, double> sums = bookPeriodSums(tr, bo_no, from, to);
+        summed[i] = {std::max(start, spans[i].first), std::min(end, spans[i].second)};
+        if (summed[i].first > summed[i].second) continue;
+        // A part that is another one (a year's period is its 금년) is summed once.
+        const auto same = std::find(summed, summed + i, summed[i]);
+        sumsOf[i] = same != summed + i
+                        ? sumsOf[same - summed]
+                        : bookPeriodSums(tr, bo_no, summed[i].first, summed[i].second);
+        const QHash<QString, double>& sums = sumsOf[i];
         for (auto it = sums.begin(); it != sums.end(); ++it) {
             // As contentOf reads a row: only the kinds that move the book show as 수입 or 지출.
             MoneyRow kind;
