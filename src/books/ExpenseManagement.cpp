@@ -174,9 +174,6 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent)
         c2WriteNo = hiddenKey(g, "boGrid2TV1writeno");
         c2Skey = hiddenKey(g, "boGrid2TV1skey");
         c2Enable = hiddenText(g, "boGrid2TV1enable");
-        g.hasMore = [this] { return listPartial(); };
-        g.fetchMore = [this] { readOn(false); };
-        g.fetchAll = [this] { readOn(true); };
         g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
             if (!main_f || row < 0 || row >= int(rows_.size())) return nullptr;
             const books::CashColumn c = column == c2Acount    ? books::CashColumn::Item
@@ -383,6 +380,16 @@ void TExpenseManagement_f::ListBookRows() {
     g.beginUpdate();
     g.setRecordCount(0);
     g.setCutShort(false);
+    // The grid asks for more rows only of a list that has more than its first page.
+    if (listPartial()) {
+        g.hasMore = [this] { return listPartial(); };
+        g.fetchMore = [this] { readOn(false); };
+        g.fetchAll = [this] { readOn(true); };
+    } else {
+        g.hasMore = {};
+        g.fetchMore = {};
+        g.fetchAll = {};
+    }
     appendRows(0);
     g.endUpdate();
     // A list the clerk sorted, grouped or filtered shows every row of the period that way.

@@ -173,6 +173,18 @@ TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFigure
     w.btn_view->click();
     EXPECT_EQ(g.recordCount(), first);
     sameRows();
+    // scrolled on after the link broke: the next page is a statement of its own, read on the
+    // attachment made since
+    testsupport::breakLink(dataFile());
+    recorder.messages.clear();
+    QCoreApplication::processEvents();
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_FALSE(g.isCutShort());
+    EXPECT_GT(g.recordCount(), first);
+    sameRows();
+    w.btn_view->click();
     // a print shows every row of the period, not the first screen
     programState().permission_report = "Y";
     int printed = 0;
