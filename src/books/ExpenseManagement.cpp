@@ -363,8 +363,8 @@ void TExpenseManagement_f::ListBookRows() {
     if (bo_no != 0)
         listread::guarded(QStringLiteral("금전출납 내역"), [&] {
             const QString start = startText(), end = endText();
-            auto pager = std::make_unique<books::CashBookPager>(dbmdl_f, bo_no, start, end,
-                                                                kFirstPage);
+            auto pager =
+                std::make_unique<books::CashBookPager>(dbmdl_f, bo_no, start, end, kFirstPage);
             std::vector<books::CashRow> first;
             pager->next(first);
             // A period longer than the first page has its totals summed by the database, over

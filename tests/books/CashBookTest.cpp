@@ -242,8 +242,9 @@ TEST_F(CashBookTest, BalancesAndTotalsOfAnyPeriodAreThoseOfItsRows) {
     for (int i = 0; i < 140; ++i) {
         const QDate d = QDate(2010, 11, 1).addDays((i * 37) % 140);
         const bool other = i % 11 == 0;  // a row of the other book, counted nowhere here
-        inserts << QString("insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, "
-                           "su_write_no) values ('%1', %2, '%3', %4, %5)")
+        inserts << QString(
+                       "insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, "
+                       "su_write_no) values ('%1', %2, '%3', %4, %5)")
                        .arg(d.toString(Qt::ISODate))
                        .arg(1000 + i * 10)
                        .arg(kinds[i % 7])

@@ -108,9 +108,10 @@ TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFigure
     const char* kinds[] = {"I", "J", "E", "F", "K", "L"};
     QStringList inserts;
     for (int i = 0; i < 260; ++i)  // about three rows a day, numbered out of date order
-        inserts << QString("insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, "
-                           "su_write_no, su_gmcode, su_jukyo) values ('%1', %2, '%3', %4, %4, "
-                           "%5, '행 %6')")
+        inserts << QString(
+                       "insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, "
+                       "su_write_no, su_gmcode, su_jukyo) values ('%1', %2, '%3', %4, %4, "
+                       "%5, '행 %6')")
                        .arg(QDate(2011, 3, 1).addDays((i * 29) % 87).toString(Qt::ISODate))
                        .arg(500 + i * 7)
                        .arg(kinds[i % 6])
@@ -122,8 +123,8 @@ TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFigure
     const QString start = "2011-03-03", end = "2011-05-20";
     std::vector<MoneyRow> read;
     for (const CashRow& r : CashBook(dm).rows(A.no, start, end)) read.push_back(r.row);
-    const std::vector<CashRow> expected = walkBack(
-        read, balance::valueAt(*dm->List_Transaction1, balance::Value::Book, A.no, end));
+    const std::vector<CashRow> expected =
+        walkBack(read, balance::valueAt(*dm->List_Transaction1, balance::Value::Book, A.no, end));
     const CashTotals totals = totalsOf(expected, "2011-04-12");
     ASSERT_GT(expected.size(), 150u);
 
