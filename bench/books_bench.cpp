@@ -172,22 +172,17 @@ void registerAll() {
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("CashBook_year", &BM_CashBookYear)
-        ->Arg(gLastYear)
-        ->Arg(gFirstYear)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    const auto timed = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    };
+    timed(benchmark::RegisterBenchmark("CashBook_year", &BM_CashBookYear)
+              ->Arg(gLastYear)
+              ->Arg(gFirstYear));
     // The first screen of the year under its old name; the year read whole beside it.
-    benchmark::RegisterBenchmark("CashBookWindow_year", &BM_CashBookWindowYear)
-        ->Args({gLastYear, 0})
-        ->Args({gFirstYear, 0})
-        ->Args({gLastYear, 1})
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    timed(benchmark::RegisterBenchmark("CashBookWindow_year", &BM_CashBookWindowYear)
+              ->Args({gLastYear, 0})
+              ->Args({gFirstYear, 0})
+              ->Args({gLastYear, 1}));
 }
 
 }  // namespace
