@@ -3,7 +3,8 @@
 // book's index when it lacks them, as an upgraded file does. What 조회 runs: the item list, the
 // rows of the period, the balance at its end by the balance rules (whole months from the monthly
 // sums, rows of one month only), the walk back and the four totals; and the same through the
-// cash book window, with its grid filled.
+// cash book window, with its grid filled: to its first screen (the window reads the rest as the
+// list is scrolled) and read whole, as a print or an export reads it.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
@@ -122,12 +123,17 @@ void BM_CashBookWindowYear(benchmark::State& state) {
     }
     w.chooseBook(record);
     w.period->setPeriod(QDate(year, 1, 1), QDate(year, 12, 31));
+    const bool whole = state.range(1) != 0;
     for (auto _ : state) {
         w.ListBookRows();
+        if (whole) w.boGrid2->data().completeRows();
         benchmark::DoNotOptimize(w.boGrid2->data().recordCount());
     }
     state.counters["rows"] = w.boGrid2->data().recordCount();
-    state.SetLabel(QStringLiteral("year %1").arg(year).toStdString());
+    state.SetLabel(QStringLiteral("year %1%2")
+                       .arg(year)
+                       .arg(whole ? QStringLiteral(", read whole") : QString())
+                       .toStdString());
 }
 
 // One value at the end of a mid-year date by the balance rules: the busiest book (0) or the
@@ -166,14 +172,17 @@ void registerAll() {
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    for (auto* b : {benchmark::RegisterBenchmark("CashBook_year", &BM_CashBookYear),
-                    benchmark::RegisterBenchmark("CashBookWindow_year", &BM_CashBookWindowYear)})
-        b->Arg(gLastYear)
-            ->Arg(gFirstYear)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    const auto timed = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    };
+    timed(benchmark::RegisterBenchmark("CashBook_year", &BM_CashBookYear)
+              ->Arg(gLastYear)
+              ->Arg(gFirstYear));
+    // The first screen of the year under its old name; the year read whole beside it.
+    timed(benchmark::RegisterBenchmark("CashBookWindow_year", &BM_CashBookWindowYear)
+              ->Args({gLastYear, 0})
+              ->Args({gFirstYear, 0})
+              ->Args({gLastYear, 1}));
 }
 
 }  // namespace

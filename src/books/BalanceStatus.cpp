@@ -34,28 +34,37 @@ constexpr SummedRows kMoneyRows = {"sugum",   "su_bo_no",   "su_date",  "su_gbco
                                    "bm_kind", "bm_won"};
 
 // Per master and kind letter, the sum of the rows dated in the period, in `add(master, kind,
-// sum)`. The months the period covers whole come from the monthly sums; the rows are read only
-// for the first and the last month where the period covers them in part. A date that is not a
-// date text reads the rows of the period alone.
+// sum)`; of one master only when `only` is given. The months the period covers whole come from
+// the monthly sums; the rows are read only for the first and the last month where the period
+// covers them in part. A date that is not a date text reads the rows of the period alone.
 void periodSums(db::Transaction& tr, const SummedRows& t, const QString& start, const QString& end,
-                const std::function<void(qint64, const QString&, double)>& add) {
+                const std::function<void(qint64, const QString&, double)>& add,
+                std::optional<qint64> only = std::nullopt) {
     const QString master = QString::fromLatin1(t.master), date = QString::fromLatin1(t.date),
                   kind = QString::fromLatin1(t.kind), amount = QString::fromLatin1(t.amount);
     db::Params params{{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
+    // One master is reached by its key in the sums and by its master and date index in the rows.
+    const auto ofMaster = [&](const char* column) {
+        return only ? QStringLiteral(" and (%1 = :master)").arg(QString::fromLatin1(column))
+                    : QString();
+    };
+    if (only) params.append({QStringLiteral("master"), *only});
     QString months;
     if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end)) {
+        db::Params wholeParams{{QStringLiteral("firstwhole"), span->firstWhole},
+                               {QStringLiteral("lastwhole"), span->lastWhole}};
+        if (only) wholeParams.append({QStringLiteral("master"), *only});
         if (span->hasWhole())
             for (const db::Row& r :
                  db::rows(tr,
                           QStringLiteral("select %1 as id, %2 as k, sum(%3) as period_sum\n"
                                          "from %4\n"
-                                         "where (%5 between :firstwhole and :lastwhole)\n"
+                                         "where (%5 between :firstwhole and :lastwhole)%6\n"
                                          "group by %1, %2")
                               .arg(QString::fromLatin1(t.sumMaster), QString::fromLatin1(t.sumKind),
                                    QString::fromLatin1(t.sumAmount), QString::fromLatin1(t.sums),
-                                   QString::fromLatin1(t.sumMonth)),
-                          {{QStringLiteral("firstwhole"), span->firstWhole},
-                           {QStringLiteral("lastwhole"), span->lastWhole}}))
+                                   QString::fromLatin1(t.sumMonth), ofMaster(t.sumMaster)),
+                          wholeParams))
                 add(r.integer("id"), r.text("k"), r.number("period_sum"));
         if (span->rowMonths.empty()) return;
         QStringList touched;
@@ -72,9 +81,10 @@ void periodSums(db::Transaction& tr, const SummedRows& t, const QString& start, 
          db::rows(tr,
                   QStringLiteral("select %1 as id, %2 as k, sum(%3) as period_sum\n"
                                  "from %4\n"
-                                 "where (%5 between :startdate and :enddate)%6\n"
+                                 "where (%5 between :startdate and :enddate)%6%7\n"
                                  "group by %1, %2")
-                      .arg(master, kind, amount, QString::fromLatin1(t.rows), date, months),
+                      .arg(master, kind, amount, QString::fromLatin1(t.rows), date, months,
+                           ofMaster(t.master)),
                   params)) {
         if (r.isNull("id")) continue;
         add(r.integer("id"), r.text("k"), r.number("period_sum"));
@@ -162,6 +172,15 @@ std::vector<BookBalance> bookBalances(db::Transaction& tr, const QString& start,
         b.present = atEnd.value(b.bo_no, b.bo_prbalance);
         b.last = b.present + b.out - b.in;
     }
+    return out;
+}
+
+QHash<QString, double> bookPeriodSums(db::Transaction& tr, qint64 bo_no, const QString& start,
+                                      const QString& end) {
+    QHash<QString, double> out;
+    periodSums(
+        tr, kMoneyRows, start, end,
+        [&](qint64, const QString& k, double sum) { out[k.trimmed()] += sum; }, bo_no);
     return out;
 }
 

@@ -5,6 +5,7 @@
 // months and from the rows of the months the period covers in part, one grouped query each,
 // joined to the masters here, rather than sums per master.
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -49,5 +50,10 @@ struct BookBalance {
 // Every book, ordered by the list order preference ("코드순", "제품순", else as read).
 std::vector<BookBalance> bookBalances(db::Transaction& tr, const QString& start, const QString& end,
                                       const QString& orderSetting);
+
+// One book's rows dated in the period, summed per kind letter (trimmed) as the balance status
+// sums them: whole months from the monthly sums, the rows only of a month covered in part.
+QHash<QString, double> bookPeriodSums(db::Transaction& tr, qint64 bo_no, const QString& start,
+                                      const QString& end);
 
 }  // namespace books

@@ -1,7 +1,11 @@
 #include "books/CashBookRows.h"
 
+#include <QDate>
 #include <QHash>
+#include <algorithm>
+#include <utility>
 
+#include "books/BalanceStatus.h"
 #include "common/balance/BalanceRules.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
@@ -98,32 +102,99 @@ DeleteScope deleteScopeOf(const CashRow& r) {
 }
 
 std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QString& end) const {
+    std::vector<CashRow> out;
+    CashBookPager(dm_, bo_no, start, end, 0).next(out);
+    return out;
+}
+
+CashTotals CashBook::totals(int bo_no, const QString& start, const QString& end,
+                            const QString& today) const {
     db::Transaction& tr = *dm_->List_Transaction1;
-    // The items are a short list read once: joined on every row, each of a year's rows would look
-    // its item up by the index, which costs as much again as reading the rows.
-    QHash<qint64, QString> items;
-    for (const db::Row& r : db::rows(
-             tr, QStringLiteral("select ac_no, ac_gwamok from acount where ac_no is not null")))
-        if (!items.contains(r.integer("ac_no")))
-            items.insert(r.integer("ac_no"), r.text("ac_gwamok").trimmed());
-    std::vector<MoneyRow> read;
-    // Ordered as the book, date and number index holds the rows (the book is one), so that the
-    // rows of the period are one range of it, read in the list's order with nothing to sort.
-    const auto rs = db::rows(
-        tr,
-        QStringLiteral(
-            "select s.su_no, s.su_date, s.su_gbcode_first, s.su_jukyo, s.su_cunick, s.su_bo_no, "
-            "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, s.su_gmcode, ") +
-            data::rowStampColumn(QStringLiteral("s")) +
-            QStringLiteral(
-                " from sugum s "
-                "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate "
-                "order by s.su_bo_no, s.su_date, s.su_no"),
-        {{QStringLiteral("bo_no"), bo_no},
-         {QStringLiteral("startdate"), start},
-         {QStringLiteral("enddate"), end}});
-    read.reserve(rs.size());
-    for (const db::Row& r : rs) {
+    CashTotals t;
+    const QDate day = QDate::fromString(today, Qt::ISODate);
+    // 금일, 금월, 금년 and 기간 as parts of the period (dates as text compare as dates); the
+    // monthly sums give the months a part covers whole, so a whole year reads twelve sums and
+    // no row.
+    const std::pair<QString, QString> spans[4] = {
+        {today, today},
+        {day.isValid() ? QDate(day.year(), day.month(), 1).toString(Qt::ISODate) : today,
+         day.isValid() ? QDate(day.year(), day.month(), day.daysInMonth()).toString(Qt::ISODate)
+                       : today},
+        {today.left(4) + QStringLiteral("-01-01"), today.left(4) + QStringLiteral("-12-31")},
+        {start, end}};
+    std::pair<QString, QString> summed[4];
+    QHash<QString, double> sumsOf[4];
+    for (int i = 0; i < 4; ++i) {
+        summed[i] = {std::max(start, spans[i].first), std::min(end, spans[i].second)};
+        if (summed[i].first > summed[i].second) continue;
+        // A part that is another one (a year's period is its 금년) is summed once.
+        const auto same = std::find(summed, summed + i, summed[i]);
+        sumsOf[i] = same != summed + i
+                        ? sumsOf[same - summed]
+                        : bookPeriodSums(tr, bo_no, summed[i].first, summed[i].second);
+        const QHash<QString, double>& sums = sumsOf[i];
+        for (auto it = sums.begin(); it != sums.end(); ++it) {
+            // As contentOf reads a row: only the kinds that move the book show as 수입 or 지출.
+            MoneyRow kind;
+            kind.kind = it.key();
+            const CashRow shown = contentOf(kind);
+            if (shown.income) t.income[i] += it.value();
+            if (shown.expense) t.expense[i] += it.value();
+        }
+    }
+    return t;
+}
+
+CashBookPager::CashBookPager(Tdbmdl_f* dm, int bo_no, QString start, QString end, int pageRows)
+    : dm_(dm),
+      bo_no_(bo_no),
+      start_(std::move(start)),
+      end_(std::move(end)),
+      pageRows_(std::max(0, pageRows)) {}
+
+int CashBookPager::next(std::vector<CashRow>& out) {
+    if (atEnd_) return 0;
+    db::Transaction& tr = *dm_->List_Transaction1;
+    if (!started_) {
+        // The items are a short list read once: joined on every row, each of a year's rows would
+        // look its item up by the index, which costs as much again as reading the rows.
+        QHash<qint64, QString> items;
+        for (const db::Row& r :
+             db::rows(tr, QStringLiteral("select ac_no, ac_gwamok from acount where ac_no is not "
+                                         "null")))
+            if (!items.contains(r.integer("ac_no")))
+                items.insert(r.integer("ac_no"), r.text("ac_gwamok").trimmed());
+        const double before = balance::valueBefore(tr, balance::Value::Book, bo_no_, start_);
+        items_ = std::move(items);
+        balance_ = before;
+    }
+    // Ordered as the book, date and number index holds the rows (the book is one), so that a
+    // page is one range of it, read in the list's order with nothing to sort. After the first
+    // page the range starts at the last date read, and of that date only the later numbers
+    // are taken.
+    QString sql = QStringLiteral("select ");
+    if (pageRows_ > 0) sql += QStringLiteral("first %1 ").arg(pageRows_ + 1);
+    sql += QStringLiteral(
+               "s.su_no, s.su_date, s.su_gbcode_first, s.su_jukyo, s.su_cunick, s.su_bo_no, "
+               "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, s.su_gmcode, ") +
+           data::rowStampColumn(QStringLiteral("s")) +
+           QStringLiteral(
+               " from sugum s "
+               "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate");
+    db::Params params = {{QStringLiteral("bo_no"), bo_no_},
+                         {QStringLiteral("startdate"), started_ ? lastDate_ : start_},
+                         {QStringLiteral("enddate"), end_}};
+    if (started_) {
+        sql += QStringLiteral(" and (s.su_date > :lastdate or s.su_no > :lastno)");
+        params.push_back({QStringLiteral("lastdate"), lastDate_});
+        params.push_back({QStringLiteral("lastno"), lastNo_});
+    }
+    sql += QStringLiteral(" order by s.su_bo_no, s.su_date, s.su_no");
+    const auto rs = db::rows(tr, sql, params);
+    const int taken = pageRows_ > 0 ? std::min(rs.size(), pageRows_) : rs.size();
+    out.reserve(out.size() + size_t(taken));
+    for (int i = 0; i < taken; ++i) {
+        const db::Row r = rs[i];
         MoneyRow m;
         m.no = int(r.integer("su_no"));
         m.date = r.text("su_date");
@@ -136,11 +207,19 @@ std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QStri
         m.write_no = int(r.integer("su_write_no"));
         m.skey = int(r.integer("su_skey"));
         m.won = r.number("su_won");
-        if (!r.isNull("su_gmcode")) m.gwamok = items.value(r.integer("su_gmcode"));
+        if (!r.isNull("su_gmcode")) m.gwamok = items_.value(r.integer("su_gmcode"));
         m.stamp = r.text("stamp");
-        read.push_back(std::move(m));
+        const QChar k = m.kind.isEmpty() ? QChar() : m.kind[0];
+        balance_ += balance::sign(balance::Value::Book, k) * m.won;
+        lastDate_ = m.date;
+        lastNo_ = m.no;
+        CashRow c = contentOf(m);
+        c.balance = balance_;
+        out.push_back(std::move(c));
     }
-    return walkBack(read, balance::valueAt(tr, balance::Value::Book, bo_no, end));
+    started_ = true;
+    atEnd_ = pageRows_ == 0 || rs.size() <= pageRows_;
+    return taken;
 }
 
 int CashBook::transferRowsOfEntry(int skey) const {

@@ -1,12 +1,16 @@
 #pragma once
 // The rows of one book in a period as the cash book shows them: what each money row reads under
 // 항목, 관련장부, 수입 and 지출, whether it may be changed here, the book's balance after each row,
-// and the income and expense totals of the day, month, year and period. The balance after the last
-// row of the period is the book's value at the period's end by the balance rules; each earlier
-// row's balance is walked back from it, so rows after the period are summed by the database and
-// never fetched. The delete of a row and its scope live here too.
+// and the income and expense totals of the day, month, year and period. Each row's balance is the
+// book's value before the period by the balance rules plus the movements of the period's rows up
+// to it, so rows outside the period are summed by the database and never fetched; the window
+// reads the rows a page at a time (CashBookPager) and has the database sum its totals, so that a
+// year of a busy book shows its first screen without reading the rest. The delete of a row and its
+// scope live here too.
 
+#include <QHash>
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -74,6 +78,9 @@ class CashBook {
     explicit CashBook(Tdbmdl_f* dm) : dm_(dm) {}
     // The rows of the book dated from start to end with their balances; on the read transaction.
     std::vector<CashRow> rows(int bo_no, const QString& start, const QString& end) const;
+    // What totalsOf gives over those rows, summed by the database without fetching them.
+    CashTotals totals(int bo_no, const QString& start, const QString& end,
+                      const QString& today) const;
     // How many transfer rows, in every book, the delete of this transfer row removes.
     int transferRowsOfEntry(int skey) const;
     // Deletes by the row's scope in one write; returns the rows deleted. The row must stand as
@@ -83,6 +90,33 @@ class CashBook {
 
   private:
     Tdbmdl_f* dm_;
+};
+
+// The same rows read a page at a time, in list order, on the read transaction: each page starts
+// after the last row read (by date and number), so that it costs the same in the book's tenth
+// year as in its first. Each row's balance is the balance before the period plus the movements
+// of the rows up to it, which at the last row is the balance at the period's end.
+class CashBookPager {
+  public:
+    // pageRows 0 reads every row in one page.
+    CashBookPager(Tdbmdl_f* dm, int bo_no, QString start, QString end, int pageRows);
+
+    // Appends the next page to rows and returns how many came; atEnd() once the last is read.
+    int next(std::vector<CashRow>& rows);
+    bool atEnd() const { return atEnd_; }
+    int pageRows() const { return pageRows_; }
+    void setPageRows(int rows) { pageRows_ = std::max(0, rows); }
+
+  private:
+    Tdbmdl_f* dm_;
+    int bo_no_;
+    QString start_, end_;
+    int pageRows_;
+    QHash<qint64, QString> items_;  // ac_gwamok by ac_no, read with the first page
+    double balance_ = 0;            // after the last row read
+    QString lastDate_;
+    int lastNo_ = 0;
+    bool started_ = false, atEnd_ = false;
 };
 
 }  // namespace books

@@ -50,6 +50,10 @@ TExpenseManagement_f* ExpenseManagement_f = nullptr;
 
 namespace {
 const QString kExpenseDateFormat = QStringLiteral("yyyy-MM-dd");
+// The rows of the first page, more than a screen holds; each later page is twice the last, up
+// to eight times the first, so that ten years take a few dozen reads and not hundreds.
+constexpr int kFirstPage = 100;
+constexpr int kLargestPage = 8 * kFirstPage;
 
 using books::wonColumn;
 }  // namespace
@@ -349,16 +353,67 @@ void TExpenseManagement_f::btn_alldateClick() {
 void TExpenseManagement_f::ListBookRows() {
     // With no book chosen there is nothing to list: number 0 is the rows of deleted books.
     rows_.clear();
+    pager_.reset();
+    pageFailed_ = false;
+    const QDateTime now =
+        programState().nowdate.isValid() ? programState().nowdate : QDateTime::currentDateTime();
+    const QString today = now.date().toString(kExpenseDateFormat);
+    books::CashTotals t;
     // A list that cannot be read shows nothing rather than another book's rows or old balances.
     if (bo_no != 0)
         listread::guarded(QStringLiteral("금전출납 내역"), [&] {
-            rows_ = books::CashBook(dbmdl_f).rows(bo_no, startText(), endText());
+            const QString start = startText(), end = endText();
+            auto pager =
+                std::make_unique<books::CashBookPager>(dbmdl_f, bo_no, start, end, kFirstPage);
+            std::vector<books::CashRow> first;
+            pager->next(first);
+            // A period longer than the first page has its totals summed by the database, over
+            // rows not read yet.
+            const books::CashTotals totals =
+                pager->atEnd() ? books::totalsOf(first, today)
+                               : books::CashBook(dbmdl_f).totals(bo_no, start, end, today);
+            rows_ = std::move(first);
+            pager_ = std::move(pager);
+            t = totals;
         });
     ui::GridData& g = boGrid2->data();
     g.beginUpdate();
     g.setRecordCount(0);
-    for (const books::CashRow& c : rows_) {
-        const int r = g.appendRecord();
+    g.setCutShort(false);
+    // The grid asks for more rows only of a list that has more than its first page.
+    if (listPartial()) {
+        g.hasMore = [this] { return listPartial(); };
+        g.fetchMore = [this] { readOn(false); };
+        g.fetchAll = [this] { readOn(true); };
+    } else {
+        g.hasMore = {};
+        g.fetchMore = {};
+        g.fetchAll = {};
+    }
+    appendRows(0);
+    g.endUpdate();
+    // A list the clerk sorted, grouped or filtered shows every row of the period that way.
+    if (g.needsAllRows()) g.completeRows();
+    bo2_SelLine = -1;
+    SelectNO = 0;
+
+    ui::GridData& s = sumGrid1->data();
+    s.beginUpdate();
+    s.setRecordCount(0);
+    const int cols[4] = {cSumDay, cSumMonth, cSumYear, cSumPeriod};
+    for (int line = 0; line < 2; ++line) {
+        const int r = s.appendRecord();
+        s.setText(r, cSumCaption, line == 0 ? QStringLiteral("수입") : QStringLiteral("지출"));
+        for (int i = 0; i < 4; ++i) s.setNumber(r, cols[i], line == 0 ? t.income[i] : t.expense[i]);
+    }
+    s.endUpdate();
+}
+
+void TExpenseManagement_f::appendRows(size_t from) {
+    ui::GridData& g = boGrid2->data();
+    int r = g.beginAppend(int(rows_.size() - std::min(from, rows_.size())));
+    for (size_t i = from; i < rows_.size(); ++i, ++r) {
+        const books::CashRow& c = rows_[i];
         g.setNumber(r, c2No, c.row.no);
         g.setText(r, c2Date, c.row.date);
         g.setText(r, c2Acount, c.item);
@@ -373,23 +428,36 @@ void TExpenseManagement_f::ListBookRows() {
         g.setNumber(r, c2Skey, c.row.skey);
         g.setText(r, c2Enable, c.enable);
     }
-    g.endUpdate();
-    bo2_SelLine = -1;
-    SelectNO = 0;
+    g.endAppend();
+}
 
-    const QDateTime now =
-        programState().nowdate.isValid() ? programState().nowdate : QDateTime::currentDateTime();
-    const books::CashTotals t = books::totalsOf(rows_, now.date().toString(kExpenseDateFormat));
-    ui::GridData& s = sumGrid1->data();
-    s.beginUpdate();
-    s.setRecordCount(0);
-    const int cols[4] = {cSumDay, cSumMonth, cSumYear, cSumPeriod};
-    for (int line = 0; line < 2; ++line) {
-        const int r = s.appendRecord();
-        s.setText(r, cSumCaption, line == 0 ? QStringLiteral("수입") : QStringLiteral("지출"));
-        for (int i = 0; i < 4; ++i) s.setNumber(r, cols[i], line == 0 ? t.income[i] : t.expense[i]);
+bool TExpenseManagement_f::wholeList() {
+    ui::GridData& g = boGrid2->data();
+    g.completeRows();
+    if (!g.isCutShort()) return true;
+    ui::information(ui::GridData::cutShortText());
+    return false;
+}
+
+bool TExpenseManagement_f::listPartial() const {
+    return pager_ && !pager_->atEnd() && !pageFailed_;
+}
+
+void TExpenseManagement_f::readOn(bool whole) {
+    if (!listPartial()) return;
+    const size_t from = rows_.size();
+    try {
+        if (whole) pager_->setPageRows(0);
+        pager_->next(rows_);
+        // Who scrolls on wants more: each page is twice the last, up to a limit.
+        if (!whole) pager_->setPageRows(std::min(pager_->pageRows() * 2, kLargestPage));
+    } catch (const std::exception& e) {
+        // The list stays as far as it was read; no further page is asked for.
+        pageFailed_ = true;
+        boGrid2->data().setCutShort(true);
+        ui::error(QStringLiteral("금전출납 내역의 나머지를 읽지 못했습니다."), db::details(e));
     }
-    s.endUpdate();
+    appendRows(from);
 }
 
 void TExpenseManagement_f::selectRow(int record) {
@@ -551,6 +619,7 @@ void TExpenseManagement_f::ac_printExecute() {
     const ui::GridData& g = boGrid1->data();
     const QString name =
         bo_SelLine >= 0 && bo_SelLine < g.recordCount() ? g.text(bo_SelLine, c1Name) : QString();
+    if (!wholeList()) return;
     printpreview::GridPrint(
         boGrid2->data(), style, name + QStringLiteral(" 장부"),
         settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
@@ -559,6 +628,7 @@ void TExpenseManagement_f::ac_printExecute() {
 
 void TExpenseManagement_f::ac_excelExecute() {
     if (!reportright::mayReport(reportright::Tell::Information)) return;
+    if (!wholeList()) return;
     gridexport::GridExcelExport(boGrid2->data(), QStringLiteral("금전출납장"));
 }
 

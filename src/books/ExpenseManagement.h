@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
 
 #include "books/BookStore.h"
 #include "books/CashBookRows.h"
@@ -111,7 +112,19 @@ class TExpenseManagement_f : public books::PeriodListWindow {
     void FillCashBooks(const std::vector<books::BookRow>& rows);
     // Reads the books and lists them; false (told in Korean) when they cannot be read.
     bool ReadCashBooks();
+    // The rows of the chosen book and period are read a page at a time: the first screen at
+    // once, the rest as the list is scrolled, sorted, printed or exported.
+    // Reads the next page, or every row left (whole), and shows it.
+    void readOn(bool whole);
+    // Shows the rows read since `from` at the end of the list.
+    void appendRows(size_t from);
+    bool listPartial() const;
+    // Reads the rows still to come before a print or an export; false (told) when the list
+    // was cut short.
+    bool wholeList();
     std::vector<books::CashRow> rows_;
+    std::unique_ptr<books::CashBookPager> pager_;
+    bool pageFailed_ = false;
     masterentry::MasterEntry panel_;
     ui::FormSnapshot typed_;  // the panel as 새 or 수정 opened it
 };

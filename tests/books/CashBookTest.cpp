@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "books/BookStore.h"
 #include "books/CashBookRows.h"
 #include "books/CashEntry.h"
+#include "common/balance/BalanceRules.h"
 #include "platform/db/Rows.h"
 #include "support/TestData.h"
 
@@ -228,6 +231,60 @@ TEST_F(CashBookTest, EachRowReadsItsItemsNameAsTheJoinGivesIt) {
         read << r.row.gwamok;
     EXPECT_EQ(read, joined);
     EXPECT_EQ(read, (QStringList{"식대", "임대료", "", "", "식대"}));
+}
+
+// Rows of both books over five months, in an order their numbers do not follow, with every
+// kind the book holds: the rows of a period read with balances walked forward from before it are
+// those walked back from its end, and the totals the database sums are those of the rows.
+TEST_F(CashBookTest, BalancesAndTotalsOfAnyPeriodAreThoseOfItsRows) {
+    const char* kinds[] = {"I", "J", "E", "F", "K", "L", "G"};
+    QStringList inserts;
+    for (int i = 0; i < 140; ++i) {
+        const QDate d = QDate(2010, 11, 1).addDays((i * 37) % 140);
+        const bool other = i % 11 == 0;  // a row of the other book, counted nowhere here
+        inserts << QString(
+                       "insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, "
+                       "su_write_no) values ('%1', %2, '%3', %4, %5)")
+                       .arg(d.toString(Qt::ISODate))
+                       .arg(1000 + i * 10)
+                       .arg(kinds[i % 7])
+                       .arg(other ? bookB.no : bookA.no)
+                       .arg(i % 3 == 0 ? bookB.no : bookA.no);
+    }
+    exec(inserts);
+    const struct {
+        const char *start, *end, *today;
+    } cases[] = {
+        {"2011-01-01", "2011-12-31", "2011-02-15"},  // whole months, the sums alone
+        {"2010-12-10", "2011-02-20", "2011-02-20"},  // parts of months at both ends, two years
+        {"2011-01-05", "2011-01-25", "2011-01-05"},  // inside one month
+        {"2010-11-15", "2011-03-31", "2010-12-31"},  // today the last day of a year
+        {"2011-02-01", "2011-02-28", "2012-01-01"},  // today outside the period
+        {"0000-01-01", "9999-12-31", "2011-03-01"},  // 모두
+        {"2011-03-01", "2011-02-01", "2011-02-15"},  // start after end: nothing
+    };
+    CashBook book(dm);
+    for (const auto& c : cases) {
+        const std::vector<CashRow> rows = book.rows(bookA.no, c.start, c.end);
+        std::vector<MoneyRow> read;
+        for (const CashRow& r : rows) read.push_back(r.row);
+        const std::vector<CashRow> walked = walkBack(
+            read, balance::valueAt(*dm->List_Transaction1, balance::Value::Book, bookA.no, c.end));
+        ASSERT_EQ(rows.size(), walked.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_DOUBLE_EQ(rows[i].balance, walked[i].balance) << c.start << " row " << i;
+        const CashTotals expected = totalsOf(rows, c.today);
+        const CashTotals summed = book.totals(bookA.no, c.start, c.end, c.today);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(summed.income[i], expected.income[i]) << c.start << " " << i;
+            EXPECT_DOUBLE_EQ(summed.expense[i], expected.expense[i]) << c.start << " " << i;
+        }
+    }
+    // not all nothing: the whole year has rows both ways
+    const CashTotals year = book.totals(bookA.no, "2011-01-01", "2011-12-31", "2011-02-15");
+    EXPECT_GT(year.income[3], 0);
+    EXPECT_GT(year.expense[3], 0);
+    EXPECT_DOUBLE_EQ(year.income[2], year.income[3]);
 }
 
 TEST_F(CashBookTest, LinesBecomeRowsByTheTable) {

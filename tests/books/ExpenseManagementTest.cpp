@@ -10,11 +10,13 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "books/BookStore.h"
 #include "books/CashEntry.h"
 #include "books/ExpenseManagement.h"
+#include "common/balance/BalanceRules.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/ui/GridView.h"
@@ -97,6 +99,108 @@ TEST_F(ExpenseManagementTest, PeriodRowsWalkFromLaterRowsAndTotalsCountShownRows
     EXPECT_DOUBLE_EQ(s.number(1, w.cSumDay), 51000);
     w.period->startdate->setDate(QDate(2011, 1, 6));  // a changed date leaves 모두
     EXPECT_EQ(w.startText(), "2011-01-06");
+}
+
+// A period of more rows than a screen holds: the first rows show at once and the rest as the
+// list is scrolled or read whole (as a print or an export reads it); every row, balance and
+// total is what reading the period at once gives, the balances walked back from its end.
+TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFiguresThroughout) {
+    const char* kinds[] = {"I", "J", "E", "F", "K", "L"};
+    QStringList inserts;
+    for (int i = 0; i < 260; ++i)  // about three rows a day, numbered out of date order
+        inserts << QString(
+                       "insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, "
+                       "su_write_no, su_gmcode, su_jukyo) values ('%1', %2, '%3', %4, %4, "
+                       "%5, '행 %6')")
+                       .arg(QDate(2011, 3, 1).addDays((i * 29) % 87).toString(Qt::ISODate))
+                       .arg(500 + i * 7)
+                       .arg(kinds[i % 6])
+                       .arg(A.no)
+                       .arg(item)
+                       .arg(i);
+    exec(inserts);
+    programState().nowdate = QDateTime(QDate(2011, 4, 12), QTime(9, 0));
+    const QString start = "2011-03-03", end = "2011-05-20";
+    std::vector<MoneyRow> read;
+    for (const CashRow& r : CashBook(dm).rows(A.no, start, end)) read.push_back(r.row);
+    const std::vector<CashRow> expected =
+        walkBack(read, balance::valueAt(*dm->List_Transaction1, balance::Value::Book, A.no, end));
+    const CashTotals totals = totalsOf(expected, "2011-04-12");
+    ASSERT_GT(expected.size(), 150u);
+
+    TExpenseManagement_f w;
+    w.resize(1000, 700);
+    w.show();
+    w.period->setPeriod(QDate(2011, 3, 3), QDate(2011, 5, 20));
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A.no);
+    const ui::GridData& g = w.boGrid2->data();
+    auto sameRows = [&] {
+        ASSERT_LE(size_t(g.recordCount()), expected.size());
+        for (int r = 0; r < g.recordCount(); ++r) {
+            const CashRow& e = expected[size_t(r)];
+            ASSERT_EQ(int(g.number(r, w.c2No)), e.row.no) << r;
+            ASSERT_EQ(g.text(r, w.c2Memo), e.row.jukyo) << r;
+            ASSERT_DOUBLE_EQ(g.number(r, w.c2Balance), e.balance) << r;
+        }
+    };
+    const int first = g.recordCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(size_t(first), expected.size());
+    sameRows();
+    // the totals are of the whole period from the first screen on
+    const ui::GridData& s = w.sumGrid1->data();
+    const int cols[4] = {w.cSumDay, w.cSumMonth, w.cSumYear, w.cSumPeriod};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(s.number(0, cols[i]), totals.income[i]) << i;
+        EXPECT_DOUBLE_EQ(s.number(1, cols[i]), totals.expense[i]) << i;
+    }
+
+    QScrollBar* bar = w.boGrid2->treeView()->verticalScrollBar();
+    QCoreApplication::processEvents();
+    bar->setValue(bar->maximum());
+    EXPECT_GT(g.recordCount(), first);
+    sameRows();
+    // a row chosen among those read later is the row it shows
+    w.selectRow(g.recordCount() - 1);
+    EXPECT_EQ(w.SelectNO, expected[size_t(g.recordCount() - 1)].row.no);
+
+    w.boGrid2->data().completeRows();
+    EXPECT_EQ(size_t(g.recordCount()), expected.size());
+    sameRows();
+    EXPECT_FALSE(w.boGrid2->data().moreToCome());
+
+    // 조회 again starts from the first page with the same figures
+    w.btn_view->click();
+    EXPECT_EQ(g.recordCount(), first);
+    sameRows();
+    // scrolled on after the link broke: the next page is a statement of its own, read on the
+    // attachment made since
+    testsupport::breakLink(dataFile());
+    recorder.messages.clear();
+    QCoreApplication::processEvents();
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_FALSE(g.isCutShort());
+    EXPECT_GT(g.recordCount(), first);
+    sameRows();
+    w.btn_view->click();
+    // a print shows every row of the period, not the first screen
+    programState().permission_report = "Y";
+    int printed = 0;
+    recorder.onModal = [&](QDialog*) {
+        printed = g.recordCount();
+        return 0;
+    };
+    w.ac_print->click();
+    EXPECT_EQ(size_t(printed), expected.size());
+    sameRows();
+    // a list sorted by the clerk sorts every row of the period, also when read again
+    w.boGrid2->data().setSort({{w.c2Balance, Qt::DescendingOrder}});
+    EXPECT_EQ(size_t(g.recordCount()), expected.size());
+    w.btn_view->click();
+    EXPECT_EQ(size_t(g.recordCount()), expected.size());
 }
 
 TEST_F(ExpenseManagementTest, PeriodShortcutsReadTheRowsOfThePeriodTheySet) {
