@@ -7,11 +7,16 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "invoices/InvoiceStore.h"
 #include "platform/money/Won.h"
 
 class Tdbmdl_f;
+
+namespace db {
+class Query;
+}
 
 namespace invoices {
 
@@ -25,10 +30,43 @@ struct InvoiceListRow {
     QString listed;  // the header's version as read with this row (data::stampAsShown)
 };
 
-struct InvoiceListPage {
-    QList<InvoiceListRow> rows;  // by date, then key
-    // The totals of the invoices of 구분 "매출" and "매입"; others count in neither.
+// The totals of the invoices of 구분 "매출" and "매입", each counted at its amount rounded to
+// the won as its row shows it; others count in neither.
+struct InvoiceTotals {
     money::Won sales, purchases;
+};
+InvoiceTotals totalsOf(const QList<InvoiceListRow>& rows);
+
+struct InvoiceListPage : InvoiceTotals {
+    QList<InvoiceListRow> rows;  // by date, then key
+};
+
+// The invoices of a period read as the list shows them: the first rows at once, the rest on the
+// same cursor of the read transaction as the list is scrolled, so that a long year shows its
+// first screen without waiting for its end.
+class InvoicePages {
+  public:
+    // Opens the list of the period ("yyyy-mm-dd", both included) and reads its first `rows`
+    // rows (every row when negative).
+    InvoicePages(Tdbmdl_f& dm, InvoiceKind kind, const QString& start, const QString& end,
+                 int rows);
+    ~InvoicePages();
+    InvoicePages(const InvoicePages&) = delete;
+    InvoicePages& operator=(const InvoicePages&) = delete;
+
+    // Reads up to `rows` rows more (every row left when negative). A failure ends the reading
+    // and throws; the rows read before it stay to be taken.
+    void fetch(int rows);
+    // The rows read since the last take, by date, then key.
+    QList<InvoiceListRow> take();
+    bool atEnd() const;
+
+  private:
+    struct Columns;
+    InvoiceKind kind_;
+    std::shared_ptr<db::Query> query_;
+    std::unique_ptr<Columns> columns_;
+    int taken_ = 0;
 };
 
 struct InvoiceDeleteResult {
@@ -44,6 +82,8 @@ class InvoiceList {
 
     // The invoices dated from start to end ("yyyy-mm-dd", both included).
     InvoiceListPage read(const QString& start, const QString& end) const;
+    // The totals of those invoices, summed by the database: those of a list not read whole.
+    InvoiceTotals totals(const QString& start, const QString& end) const;
     // The lines of an invoice in the order they were written; an exempt line has its amount in
     // supply. stamp, when given, receives the invoice's stamp, read before the lines: what a
     // delete of the invoice as shown claims.

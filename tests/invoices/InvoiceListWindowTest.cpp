@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeView>
 
@@ -266,11 +267,18 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         });
 
         auto w = open(kind);
-        w->resize(1000, 600);
+        // A first page of fewer rows than the year, and more than the grid shows, so that only
+        // scrolling reads on.
+        w->pageRows = 3;
+        w->resize(800, 300);
+        w->findChild<QSplitter*>("Splitter1")->setSizes({60, 200});
         w->show();
         w->btn_view->click();
         ui::GridData& g = w->taGrid1->data();
         const int keyColumn = g.columnByName("taGrid1TV1NO");
+        EXPECT_EQ(g.recordCount(), 3);
+        EXPECT_TRUE(w->listPartial());
+        EXPECT_EQ(w->taGrid1->currentRecord(), 0);
         auto expectTotals = [&] {
             EXPECT_EQ(w->lab_maechul->value().value(), sales);
             EXPECT_EQ(w->lab_maeip->value().value(), purchases);
@@ -287,6 +295,7 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         const int chosen = w->SelectNO;
 
         scrollToEnd(*w);
+        EXPECT_FALSE(w->listPartial());
         ASSERT_EQ(g.recordCount(), int(year.size()));
         for (int r = 0; r < g.recordCount(); ++r) {
             EXPECT_EQ(int(g.number(r, keyColumn)), year[size_t(r)].key) << r;
