@@ -7,16 +7,11 @@
 
 #include <QList>
 #include <QString>
-#include <memory>
 
 #include "invoices/InvoiceStore.h"
 #include "platform/money/Won.h"
 
 class Tdbmdl_f;
-
-namespace db {
-class Query;
-}
 
 namespace invoices {
 
@@ -41,32 +36,33 @@ struct InvoiceListPage : InvoiceTotals {
     QList<InvoiceListRow> rows;  // by date, then key
 };
 
-// The invoices of a period read as the list shows them: the first rows at once, the rest on the
-// same cursor of the read transaction as the list is scrolled, so that a long year shows its
-// first screen without waiting for its end.
+// The invoices of a period read as the list shows them: the first rows at once, the rest a page
+// at a time as the list is scrolled, so that a long year shows its first screen without waiting
+// for its end. Each page starts after the last invoice read (by date, then key).
 class InvoicePages {
   public:
-    // Opens the list of the period ("yyyy-mm-dd", both included) and reads its first `rows`
-    // rows (every row when negative).
-    InvoicePages(Tdbmdl_f& dm, InvoiceKind kind, const QString& start, const QString& end,
-                 int rows);
-    ~InvoicePages();
-    InvoicePages(const InvoicePages&) = delete;
-    InvoicePages& operator=(const InvoicePages&) = delete;
+    // The list of the period ("yyyy-mm-dd", both included), nothing read yet.
+    InvoicePages(Tdbmdl_f& dm, InvoiceKind kind, QString start, QString end);
 
-    // Reads up to `rows` rows more (every row left when negative). A failure ends the reading
-    // and throws; the rows read before it stay to be taken.
+    // Reads up to `rows` invoices more (every one left when negative). A failure reads nothing
+    // and throws.
     void fetch(int rows);
     // The rows read since the last take, by date, then key.
     QList<InvoiceListRow> take();
-    bool atEnd() const;
+    bool atEnd() const { return atEnd_; }
 
   private:
-    struct Columns;
+    // The date of the nth invoice of the period dated after `after` (from the period's start
+    // when null), or empty when fewer are left.
+    QString dateOf(int nth, const QString& after) const;
+
+    Tdbmdl_f& dm_;
     InvoiceKind kind_;
-    std::shared_ptr<db::Query> query_;
-    std::unique_ptr<Columns> columns_;
-    int taken_ = 0;
+    QString start_, end_;
+    QString lastDate_;  // the last invoice read: null before the first page
+    int lastNo_ = 0;
+    bool atEnd_ = false;
+    QList<InvoiceListRow> read_;
 };
 
 struct InvoiceDeleteResult {

@@ -279,12 +279,12 @@ void InvoiceListWindow::FillInvoiceList() {
     QList<InvoiceListRow> rows;
     InvoiceTotals totals;
     try {
-        pages = std::make_unique<InvoicePages>(*dbmdl_f, kind_.kind, start, end,
-                                               std::max(1, pageRows));
+        pages = std::make_unique<InvoicePages>(*dbmdl_f, kind_.kind, start, end);
+        pages->fetch(std::max(1, pageRows));
         rows = pages->take();
         // The totals of a period not read whole are summed by the database.
-        totals = pages->atEnd() ? totalsOf(rows)
-                                : InvoiceList(*dbmdl_f, kind_.kind).totals(start, end);
+        totals =
+            pages->atEnd() ? totalsOf(rows) : InvoiceList(*dbmdl_f, kind_.kind).totals(start, end);
     } catch (const std::exception& e) {
         listread::tell(word() + QStringLiteral(" 목록"), e);
         return;

@@ -242,7 +242,7 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         QHash<int, QString> productOf;
         qint64 sales = 0, purchases = 0;
         for (int i = 0; i < 11; ++i) {
-            const QString date = QDate(2024, 1, 2).addDays((i * 5) % 4 * 40).toString(Qt::ISODate);
+            const QString date = QDate(2024, 1, 2).addDays(i % 3 * 40).toString(Qt::ISODate);
             const bool purchase = i % 4 == 1;
             const QString product = QStringLiteral("품목%1").arg(i);
             const int key = store(kind, date, purchase, 1000 * (i + 1), {product});
@@ -267,8 +267,8 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         });
 
         auto w = open(kind);
-        // A first page of fewer rows than the year, and more than the grid shows, so that only
-        // scrolling reads on.
+        // A first page of fewer rows than the year, ending inside a date, and more than the grid
+        // shows, so that only scrolling reads on.
         w->pageRows = 3;
         w->resize(800, 300);
         w->findChild<QSplitter*>("Splitter1")->setSizes({60, 200});
