@@ -101,9 +101,8 @@ std::unique_ptr<TTaxManagement_f> yearList() {
     return w;
 }
 
-// 조회 of a year to its first screen: the first page, the totals of the year and the lines of the
-// chosen invoice, as FillInvoiceList reads them (a build that reads the year whole times it all).
-void BM_TaxInvoiceListOfAYear(benchmark::State& state) {
+// 조회 of a year, and with `whole` the year read on to its last invoice as well.
+void listOfAYear(benchmark::State& state, bool whole) {
     Prepared& p = prepared();
     if (!p.ok) {
         state.SkipWithError("the data file could not be prepared");
@@ -112,25 +111,21 @@ void BM_TaxInvoiceListOfAYear(benchmark::State& state) {
     auto w = yearList();
     for (auto _ : state) {
         w->FillInvoiceList();
+        if (whole) w->taGrid1->data().completeRows();
         benchmark::DoNotOptimize(w->taGrid1->data().recordCount());
     }
     state.counters["invoices"] = w->taGrid1->data().recordCount();
 }
 
+// 조회 of a year to its first screen: the first page, the totals of the year and the lines of the
+// chosen invoice, as FillInvoiceList reads them (a build that reads the year whole times it all).
+void BM_TaxInvoiceListOfAYear(benchmark::State& state) {
+    listOfAYear(state, false);
+}
+
 // The year read on to its last invoice, as scrolling to the end, a sort or an export does.
 void BM_TaxInvoiceListOfAYearWhole(benchmark::State& state) {
-    Prepared& p = prepared();
-    if (!p.ok) {
-        state.SkipWithError("the data file could not be prepared");
-        return;
-    }
-    auto w = yearList();
-    for (auto _ : state) {
-        w->FillInvoiceList();
-        w->taGrid1->data().completeRows();
-        benchmark::DoNotOptimize(w->taGrid1->data().recordCount());
-    }
-    state.counters["invoices"] = w->taGrid1->data().recordCount();
+    listOfAYear(state, true);
 }
 
 // The query and the totals alone, without the grid: the share of the grid in the figure above.
