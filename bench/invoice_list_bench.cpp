@@ -1,6 +1,8 @@
 // The paper invoice lists and the deal-line picker on the ten-year data file: the tax invoice
-// list of one year into its header grid with the totals, the line grid of a chosen invoice, and
-// the picker over the busiest customer's busiest month. The windows are the real ones, made
+// list of one year to its first screen (what 조회 runs before the clerk sees the list: the first
+// page of the header grid, the totals of the whole year and the lines of the chosen invoice),
+// the same list read on to its end, the line grid of a chosen invoice, and the picker over the
+// busiest customer's busiest month. The windows are the real ones, made
 // offscreen outside the timing. A copy of the file gets the generator's paper invoices when it
 // has none; the generated file is never written.
 //
@@ -99,7 +101,8 @@ std::unique_ptr<TTaxManagement_f> yearList() {
     return w;
 }
 
-void BM_TaxInvoiceListOfAYear(benchmark::State& state) {
+// 조회 of a year, and with `whole` the year read on to its last invoice as well.
+void listOfAYear(benchmark::State& state, bool whole) {
     Prepared& p = prepared();
     if (!p.ok) {
         state.SkipWithError("the data file could not be prepared");
@@ -108,9 +111,21 @@ void BM_TaxInvoiceListOfAYear(benchmark::State& state) {
     auto w = yearList();
     for (auto _ : state) {
         w->FillInvoiceList();
+        if (whole) w->taGrid1->data().completeRows();
         benchmark::DoNotOptimize(w->taGrid1->data().recordCount());
     }
     state.counters["invoices"] = w->taGrid1->data().recordCount();
+}
+
+// 조회 of a year to its first screen: the first page, the totals of the year and the lines of the
+// chosen invoice, as FillInvoiceList reads them (a build that reads the year whole times it all).
+void BM_TaxInvoiceListOfAYear(benchmark::State& state) {
+    listOfAYear(state, false);
+}
+
+// The year read on to its last invoice, as scrolling to the end, a sort or an export does.
+void BM_TaxInvoiceListOfAYearWhole(benchmark::State& state) {
+    listOfAYear(state, true);
 }
 
 // The query and the totals alone, without the grid: the share of the grid in the figure above.
@@ -169,6 +184,10 @@ void BM_PickerOverACustomersMonth(benchmark::State& state) {
 // Registered when this suite is the one run, not when the program starts.
 void registerBenchmarks() {
     benchmark::RegisterBenchmark("BM_TaxInvoiceListOfAYear", &BM_TaxInvoiceListOfAYear)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_TaxInvoiceListOfAYearWhole", &BM_TaxInvoiceListOfAYearWhole)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->Iterations(5);

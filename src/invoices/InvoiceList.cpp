@@ -1,5 +1,7 @@
 #include "invoices/InvoiceList.h"
 
+#include <limits>
+
 #include "common/code/BusinessNumber.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
@@ -16,56 +18,172 @@ struct GoneInvoice {};
 
 }  // namespace
 
-InvoiceListPage InvoiceList::read(const QString& start, const QString& end) const {
-    const bool tax = kind_ == InvoiceKind::Tax;
-    const QString p = tax ? QStringLiteral("te_") : QStringLiteral("bi_");
-    const db::Rows rows =
-        db::rows(*dm_.List_Transaction1,
-                 QStringLiteral("select h.*, %3 from %1 h where %2date between :startdate and "
-                                ":enddate order by %2date, %2no")
-                     .arg(tax ? QStringLiteral("tex") : QStringLiteral("bil"), p,
-                          data::listedVersionColumn(QStringLiteral("h"))),
-                 {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
-    InvoiceListPage page;
-    page.rows.reserve(rows.size());
+namespace {
+
+QString tableOf(InvoiceKind kind) {
+    return kind == InvoiceKind::Tax ? QStringLiteral("tex") : QStringLiteral("bil");
+}
+
+QString prefixOf(InvoiceKind kind) {
+    return kind == InvoiceKind::Tax ? QStringLiteral("te_") : QStringLiteral("bi_");
+}
+
+// The rows of the list statement as the list shows them, each column found once for all rows.
+QList<InvoiceListRow> listRows(const db::Rows& rows, InvoiceKind kind) {
+    const bool tax = kind == InvoiceKind::Tax;
+    const QString p = prefixOf(kind);
+    auto at = [&](const QString& name) {
+        const int i = rows.columnIndex(name);
+        if (i < 0 && !rows.empty()) rows[0].field(name);  // throws, naming it
+        return i;
+    };
+    auto of = [&](const char* column) { return at(p + QLatin1String(column)); };
+    const int cNo = of("no"), cBun1 = of("bun1"), cBun2 = of("bun2"), cDate = of("date"),
+              cGubun = of("gubun"), cSaup = of("saup"), cName = of("name"),
+              cCaptain = of("captain"), cYc = of("yc"), cBigo = of("bigo"), cAdd1 = of("add1"),
+              cAdd2 = of("add2"), cUptae = of("uptae"), cJongmok = of("jongmok"),
+              cSupply = tax ? of("salegum") : -1, cVat = tax ? of("salevat") : -1,
+              cTotal = of("salesum"), cMoney = of("money"), cCheck = of("moneycheck"),
+              cBill = of("bill"), cUncollect = of("uncollect"),
+              cListed = at(QStringLiteral("listed"));
+    QList<InvoiceListRow> out;
+    out.reserve(rows.size());
     for (const db::Row& r : rows) {
-        auto t = [&](const char* column) { return r.text(QString(p + QLatin1String(column))); };
-        auto n = [&](const char* column) { return r.number(QString(p + QLatin1String(column))); };
+        auto t = [&](int column) { return r.field(column).asString(); };
+        auto n = [&](int column) { return r.field(column).asFloat(); };
         InvoiceListRow row;
-        row.key = int(r.integer(QString(p + QLatin1String("no"))));
-        row.bun1 = t("bun1");
-        row.bun2 = t("bun2");
-        row.date = t("date");
-        row.gubun = t("gubun");
-        row.saup = code::businessNumberText(t("saup"));
-        row.name = t("name");
-        row.captain = t("captain");
-        const QString yc = t("yc").trimmed();
+        row.key = int(r.field(cNo).asInt64());
+        row.bun1 = t(cBun1);
+        row.bun2 = t(cBun2);
+        row.date = t(cDate);
+        row.gubun = t(cGubun);
+        row.saup = code::businessNumberText(t(cSaup));
+        row.name = t(cName);
+        row.captain = t(cCaptain);
+        const QString yc = t(cYc).trimmed();
         row.yc = yc == QStringLiteral("y")   ? QStringLiteral("영수")
                  : yc == QStringLiteral("c") ? QStringLiteral("청구")
                                              : QString();
-        row.bigo = t("bigo");
-        row.add1 = t("add1");
-        row.add2 = t("add2");
-        row.uptae = t("uptae");
-        row.jongmok = t("jongmok");
+        row.bigo = t(cBigo);
+        row.add1 = t(cAdd1);
+        row.add2 = t(cAdd2);
+        row.uptae = t(cUptae);
+        row.jongmok = t(cJongmok);
         if (tax) {
-            row.supply = n("salegum");
-            row.vat = n("salevat");
+            row.supply = n(cSupply);
+            row.vat = n(cVat);
         }
-        row.total = n("salesum");
-        row.money = n("money");
-        row.moneyCheck = n("moneycheck");
-        row.bill = n("bill");
-        row.uncollect = n("uncollect");
-        row.listed = r.text("listed");
-        if (row.gubun == QStringLiteral("매출"))
-            page.sales += money::Won::fromDouble(row.total);
-        else if (row.gubun == QStringLiteral("매입"))
-            page.purchases += money::Won::fromDouble(row.total);
-        page.rows << row;
+        row.total = n(cTotal);
+        row.money = n(cMoney);
+        row.moneyCheck = n(cCheck);
+        row.bill = n(cBill);
+        row.uncollect = n(cUncollect);
+        row.listed = t(cListed);
+        out << row;
     }
+    return out;
+}
+
+}  // namespace
+
+InvoicePages::InvoicePages(Tdbmdl_f& dm, InvoiceKind kind, QString start, QString end)
+    : dm_(dm), kind_(kind), start_(std::move(start)), end_(std::move(end)) {}
+
+QString InvoicePages::dateOf(int nth, const QString& after) const {
+    const QString p = prefixOf(kind_);
+    // Ordered by the date alone, the index on it is walked and nothing is sorted.
+    return db::scalar<QString>(
+               *dm_.List_Transaction1,
+               QStringLiteral("select first 1 skip %1 %2date from %3 where %2date %4 :from and "
+                              "%2date <= :enddate order by %2date")
+                   .arg(std::max(0, nth - 1))
+                   .arg(p, tableOf(kind_),
+                        after.isNull() ? QStringLiteral(">=") : QStringLiteral(">")),
+               {{QStringLiteral("from"), after.isNull() ? start_ : after},
+                {QStringLiteral("enddate"), end_}})
+        .value_or(QString())
+        .trimmed();
+}
+
+void InvoicePages::fetch(int rows) {
+    if (atEnd_) return;
+    const QString p = prefixOf(kind_);
+    const bool started = !lastDate_.isNull();
+    // The page reaches at most to the date of the rows-th invoice of the later dates: the index
+    // on the date is entered where the page begins and left where it ends, and the database
+    // sorts the rows of those dates only.
+    QString last = rows < 0 ? QString() : dateOf(rows, lastDate_);
+    if (last.isEmpty()) last = end_;
+    db::Params params{{QStringLiteral("from"), started ? lastDate_ : start_},
+                      {QStringLiteral("last"), last}};
+    QString sql = QStringLiteral("select %1 h.*, %2 from %3 h where %4date between :from and :last")
+                      .arg(rows < 0 ? QString() : QStringLiteral("first %1").arg(rows + 1),
+                           data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p);
+    // Of the last date read, the invoices after the last one read.
+    if (started) {
+        sql += QStringLiteral(" and (%1date > :from or %1no > :lastno)").arg(p);
+        params.push_back({QStringLiteral("lastno"), lastNo_});
+    }
+    sql += QStringLiteral(" order by %1date, %1no").arg(p);
+    QList<InvoiceListRow> page = listRows(db::rows(*dm_.List_Transaction1, sql, params), kind_);
+    // One row more than a page tells that more follow; fewer, that the dates up to `last` are
+    // read, and the period with them unless a later date holds any.
+    const bool more = rows >= 0 && page.size() > rows;
+    if (more) page.removeLast();
+    if (!page.isEmpty()) {
+        lastDate_ = page.last().date.trimmed();
+        lastNo_ = page.last().key;
+    }
+    atEnd_ = !more && (last >= end_ || dateOf(1, last).isEmpty());
+    if (!more && !atEnd_) {
+        // The next page starts after the dates read whole.
+        lastDate_ = last;
+        lastNo_ = std::numeric_limits<int>::max();
+    }
+    read_ << page;
+}
+
+QList<InvoiceListRow> InvoicePages::take() {
+    return std::exchange(read_, {});
+}
+
+InvoiceTotals totalsOf(const QList<InvoiceListRow>& rows) {
+    InvoiceTotals t;
+    for (const InvoiceListRow& row : rows) {
+        if (row.gubun == QStringLiteral("매출"))
+            t.sales += money::Won::fromDouble(row.total);
+        else if (row.gubun == QStringLiteral("매입"))
+            t.purchases += money::Won::fromDouble(row.total);
+    }
+    return t;
+}
+
+InvoiceListPage InvoiceList::read(const QString& start, const QString& end) const {
+    InvoiceListPage page;
+    InvoicePages pages(dm_, kind_, start, end);
+    pages.fetch(-1);
+    page.rows = pages.take();
+    static_cast<InvoiceTotals&>(page) = totalsOf(page.rows);
     return page;
+}
+
+InvoiceTotals InvoiceList::totals(const QString& start, const QString& end) const {
+    const QString p = kind_ == InvoiceKind::Tax ? QStringLiteral("te_") : QStringLiteral("bi_");
+    // Rounded one by one, half away from zero, as each row's amount counts in the list's sum.
+    const QString sum = QStringLiteral(
+        "coalesce(sum(case when %1gubun = '%2' then cast(round(%1salesum, 0) as bigint) end), 0)");
+    const std::optional<db::Row> r = db::firstRow(
+        *dm_.List_Transaction1,
+        QStringLiteral("select %1 as sales, %2 as purchases from %3 where %4date between "
+                       ":startdate and :enddate")
+            .arg(sum.arg(p, QStringLiteral("매출")), sum.arg(p, QStringLiteral("매입")),
+                 kind_ == InvoiceKind::Tax ? QStringLiteral("tex") : QStringLiteral("bil"), p),
+        {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
+    InvoiceTotals t;
+    if (!r) return t;
+    t.sales = money::Won(r->integer("sales"));
+    t.purchases = money::Won(r->integer("purchases"));
+    return t;
 }
 
 QList<InvoiceLineDraft> InvoiceList::lines(int key, QString* stamp) const {

@@ -25,10 +25,44 @@ struct InvoiceListRow {
     QString listed;  // the header's version as read with this row (data::stampAsShown)
 };
 
-struct InvoiceListPage {
-    QList<InvoiceListRow> rows;  // by date, then key
-    // The totals of the invoices of 구분 "매출" and "매입"; others count in neither.
+// The totals of the invoices of 구분 "매출" and "매입", each counted at its amount rounded to
+// the won as its row shows it; others count in neither.
+struct InvoiceTotals {
     money::Won sales, purchases;
+};
+InvoiceTotals totalsOf(const QList<InvoiceListRow>& rows);
+
+struct InvoiceListPage : InvoiceTotals {
+    QList<InvoiceListRow> rows;  // by date, then key
+};
+
+// The invoices of a period read as the list shows them: the first rows at once, the rest a page
+// at a time as the list is scrolled, so that a long year shows its first screen without waiting
+// for its end. Each page starts after the last invoice read (by date, then key).
+class InvoicePages {
+  public:
+    // The list of the period ("yyyy-mm-dd", both included), nothing read yet.
+    InvoicePages(Tdbmdl_f& dm, InvoiceKind kind, QString start, QString end);
+
+    // Reads up to `rows` invoices more (every one left when negative). A failure reads nothing
+    // and throws.
+    void fetch(int rows);
+    // The rows read since the last take, by date, then key.
+    QList<InvoiceListRow> take();
+    bool atEnd() const { return atEnd_; }
+
+  private:
+    // The date of the nth invoice of the period dated after `after` (from the period's start
+    // when null), or empty when fewer are left.
+    QString dateOf(int nth, const QString& after) const;
+
+    Tdbmdl_f& dm_;
+    InvoiceKind kind_;
+    QString start_, end_;
+    QString lastDate_;  // the last invoice read: null before the first page
+    int lastNo_ = 0;
+    bool atEnd_ = false;
+    QList<InvoiceListRow> read_;
 };
 
 struct InvoiceDeleteResult {
@@ -44,6 +78,8 @@ class InvoiceList {
 
     // The invoices dated from start to end ("yyyy-mm-dd", both included).
     InvoiceListPage read(const QString& start, const QString& end) const;
+    // The totals of those invoices, summed by the database: those of a list not read whole.
+    InvoiceTotals totals(const QString& start, const QString& end) const;
     // The lines of an invoice in the order they were written; an exempt line has its amount in
     // supply. stamp, when given, receives the invoice's stamp, read before the lines: what a
     // delete of the invoice as shown claims.

@@ -205,6 +205,11 @@ void InvoiceListWindow::buildGrids() {
         money.push_back(shown(g, "taGrid1TV1uncollect", QStringLiteral("외상미수금"), 100));
         hiddenKey(g, "taGrid1TV1NO");
         for (int c : money) numberColumn(g, c, 0);
+        // Not while the list is filled: the view, scrolled to the end of the rows it showed, would
+        // read on into the list being replaced.
+        g.hasMore = [this] { return !filling_ && listPartial(); };
+        g.fetchMore = [this] { fetchPage(); };
+        g.fetchAll = [this] { loadWholeList(); };
         taGrid1->setShowGroupByBox(false);
         taGrid1->setShowFooter(false);
         taGrid1->setShowIndicator(true);
@@ -270,13 +275,47 @@ void InvoiceListWindow::FillInvoiceList() {
     lab_maeip->setValue(money::Won());
     const QString start = period->startdate->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString end = period->enddate->date().toString(QStringLiteral("yyyy-MM-dd"));
-    InvoiceListPage page;
+    std::unique_ptr<InvoicePages> pages;
+    QList<InvoiceListRow> rows;
+    InvoiceTotals totals;
     try {
-        page = InvoiceList(*dbmdl_f, kind_.kind).read(start, end);
+        pages = std::make_unique<InvoicePages>(*dbmdl_f, kind_.kind, start, end);
+        pages->fetch(std::max(1, pageRows));
+        rows = pages->take();
+        // The totals of a period not read whole are summed by the database.
+        totals =
+            pages->atEnd() ? totalsOf(rows) : InvoiceList(*dbmdl_f, kind_.kind).totals(start, end);
     } catch (const std::exception& e) {
         listread::tell(word() + QStringLiteral(" 목록"), e);
         return;
     }
+    pages_ = std::move(pages);
+    nextPage_ = std::max(1, pageRows);
+    pageFailed_ = false;
+    ui::GridData& g = taGrid1->data();
+    filling_ = true;
+    listed_.clear();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    appendRows(rows);
+    g.endUpdate();
+    // A sort or a filter the clerk left on the grid needs every row.
+    if (g.needsAllRows()) loadWholeList();
+    filling_ = false;
+    lab_maechul->setValue(totals.sales);
+    lab_maeip->setValue(totals.purchases);
+    // Whatever was chosen before may be gone or elsewhere now: the last row becomes the choice
+    // when the period is read whole, else the first, where the list is read on from.
+    clearChoice();
+    if (g.recordCount() > 0) {
+        filling_ = true;
+        taGrid1->focusRecord(listPartial() ? 0 : g.recordCount() - 1);
+        filling_ = false;
+        chooseRecord(taGrid1->currentRecord());
+    }
+}
+
+void InvoiceListWindow::appendRows(const QList<InvoiceListRow>& rows) {
     const bool tax = kind_.kind == InvoiceKind::Tax;
     ui::GridData& g = taGrid1->data();
     auto col = [&g](const char* name) { return g.columnByName(QString::fromLatin1(name)); };
@@ -291,13 +330,9 @@ void InvoiceListWindow::FillInvoiceList() {
               cMoney = col("taGrid1TV1money"), cCheck = col("taGrid1TV1moneycheck"),
               cBill = col("taGrid1TV1bill"), cUncollect = col("taGrid1TV1uncollect"),
               cNo = col("taGrid1TV1NO");
-    filling_ = true;
-    listed_.clear();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const InvoiceListRow& r : page.rows) {
+    int i = g.beginAppend(int(rows.size()));
+    for (const InvoiceListRow& r : rows) {
         listed_.insert(r.key, r.listed);
-        const int i = g.appendRecord();
         g.setText(i, cBun1, r.bun1);
         g.setText(i, cBun2, r.bun2);
         g.setText(i, cDate, r.date);
@@ -321,19 +356,43 @@ void InvoiceListWindow::FillInvoiceList() {
         g.setNumber(i, cBill, r.bill);
         g.setNumber(i, cUncollect, r.uncollect);
         g.setNumber(i, cNo, r.key);
+        ++i;
     }
-    g.endUpdate();
-    filling_ = false;
-    lab_maechul->setValue(page.sales);
-    lab_maeip->setValue(page.purchases);
-    // Whatever was chosen before may be gone or elsewhere now: the last row becomes the choice.
-    clearChoice();
-    if (g.recordCount() > 0) {
-        filling_ = true;
-        taGrid1->focusRecord(g.recordCount() - 1);
-        filling_ = false;
-        chooseRecord(taGrid1->currentRecord());
+    g.endAppend();
+}
+
+bool InvoiceListWindow::listPartial() const {
+    return pages_ && !pages_->atEnd() && !pageFailed_;
+}
+
+void InvoiceListWindow::readOnFailed(const std::exception& e) {
+    // The list stays as far as it was read, marked so, and no further page is asked for.
+    pageFailed_ = true;
+    taGrid1->data().setCutShort(true);
+    listread::tell(word() + QStringLiteral(" 목록의 나머지"), e);
+}
+
+void InvoiceListWindow::fetchPage() {
+    if (!listPartial()) return;
+    try {
+        pages_->fetch(nextPage_);
+        // Who scrolls on wants more: each page is twice the last, up to eight first pages.
+        nextPage_ = std::min(nextPage_ * 2, 8 * std::max(1, pageRows));
+    } catch (const std::exception& e) {
+        readOnFailed(e);
     }
+    appendRows(pages_->take());
+}
+
+void InvoiceListWindow::loadWholeList() {
+    if (!listPartial()) return;
+    try {
+        pages_->fetch(-1);
+    } catch (const std::exception& e) {
+        readOnFailed(e);
+    }
+    // What was read before a failure is shown all the same.
+    appendRows(pages_->take());
 }
 
 void InvoiceListWindow::focusChanged() {
@@ -541,6 +600,7 @@ void InvoiceListWindow::ac_repubExecute() {
 void InvoiceListWindow::ac_printExecute() {
     Once once(busy_);
     if (!once.first()) return;
+    taGrid1->data().completeRows();
     printpreview::GridPrint(taGrid1->data(), landscapePrintStyle(), word(),
                             settingOrEmpty(QStringLiteral("my_name")),
                             {QStringLiteral("조회 기간 : ") + period->startdate->text() +
@@ -551,6 +611,7 @@ void InvoiceListWindow::ac_printExecute() {
 void InvoiceListWindow::ac_excelExecute() {
     Once once(busy_);
     if (!once.first()) return;
+    taGrid1->data().completeRows();
     gridexport::GridExcelExport(taGrid1->data(), word());
 }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "invoices/InvoiceList.h"
 
@@ -43,7 +44,13 @@ class InvoiceListWindow : public QWidget {
     QString shownStamp_;  // the chosen invoice as its lines were shown, which a delete claims
     int selectedRecord() const;
 
+    // Reads the invoices of the period: as many as pageRows at once with the totals of all,
+    // the rest a page at a time as the list is scrolled to its end, and all that are left
+    // before it is sorted, filtered, printed or exported. The newest invoice is chosen when
+    // the period is read whole; else the first, where the clerk starts to read.
     void FillInvoiceList();
+    int pageRows = 1000;
+    bool listPartial() const;
     void chooseRecord(int record);
     void ac_newExecute();
     void ac_edtExecute();
@@ -67,6 +74,10 @@ class InvoiceListWindow : public QWidget {
 
   private:
     void buildGrids();
+    void appendRows(const QList<InvoiceListRow>& rows);
+    void fetchPage();
+    void loadWholeList();
+    void readOnFailed(const std::exception& e);
     void clearChoice();
     void fillLines();
     void focusChanged();
@@ -81,6 +92,9 @@ class InvoiceListWindow : public QWidget {
     QHash<int, QString> listed_;  // each listed invoice's header version, by key
     bool busy_ = false;           // an action is running: a second click waits for nothing
     bool filling_ = false;
+    std::unique_ptr<InvoicePages> pages_;  // the period's rows still to read
+    int nextPage_ = 0;                     // rows the next page reads
+    bool pageFailed_ = false;              // a page could not be read: no more until 조회
 };
 
 }  // namespace invoices

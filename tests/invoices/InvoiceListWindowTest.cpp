@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeView>
 
@@ -28,6 +32,7 @@
 #include "invoices/TaxManagement.h"
 #include "invoices/WindowList.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/sheet/XlsxReader.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 #include "shell/main/main.h"
@@ -207,6 +212,138 @@ TEST_F(InvoiceListWindowTest, ThePeriodWithTotalsAndTheFocusedInvoicesLines) {
         EXPECT_EQ(w->lab_maechul->text(), "0");
         EXPECT_EQ(w->lab_maeip->text(), "0");
         exec({tax ? "delete from tex" : "delete from bil"});
+    }
+}
+
+// Scrolls the header grid to its end until nothing is left to read, as the clerk drags its bar.
+void scrollToEnd(InvoiceListWindow& w) {
+    QTreeView* t = w.taGrid1->treeView();
+    for (int i = 0; i < 1000 && w.taGrid1->data().moreToCome(); ++i) {
+        t->scrollToBottom();
+        QApplication::processEvents();
+    }
+}
+
+// A year of more invoices than the list reads for its first screen, several to a date and
+// stored out of date order. From the first screen on the totals are the year's, each invoice
+// counted at its amount rounded to the won as its row shows it; the focused row is the invoice
+// whose lines are shown however the focus moves; scrolled to its end, sorted or exported, the
+// list holds every invoice of the year in date order.
+TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
+    for (const InvoiceKind kind : kWindowKinds) {
+        const bool tax = kind == InvoiceKind::Tax;
+        SCOPED_TRACE(tax ? "tax" : "exempt");
+        const QString header = tax ? "tex" : "bil", p = tax ? "te_" : "bi_";
+        struct Stored {
+            QString date;
+            int key;
+        };
+        std::vector<Stored> year;
+        QHash<int, QString> productOf;
+        qint64 sales = 0, purchases = 0;
+        for (int i = 0; i < 11; ++i) {
+            const QString date = QDate(2024, 1, 2).addDays(i % 3 * 40).toString(Qt::ISODate);
+            const bool purchase = i % 4 == 1;
+            const QString product = QStringLiteral("품목%1").arg(i);
+            const int key = store(kind, date, purchase, 1000 * (i + 1), {product});
+            year.push_back({date, key});
+            productOf.insert(key, product);
+            (purchase ? purchases : sales) += (tax ? 1100 : 1000) * (i + 1);
+        }
+        // Two half won amounts round up one by one; an invoice of another 구분 counts in neither
+        // total; the years around are not listed.
+        exec({QStringLiteral("update %1 set %2salesum = %2salesum + 0.5 where %2no in (%3, %4)")
+                  .arg(header, p)
+                  .arg(year[0].key)
+                  .arg(year[2].key),
+              QStringLiteral("update %1 set %2gubun = '기타' where %2no = %3")
+                  .arg(header, p)
+                  .arg(year[4].key)});
+        sales += 2 - (tax ? 1100 : 1000) * 5;
+        store(kind, "2023-12-31", false, 70000);
+        store(kind, "2025-01-01", true, 90000);
+        std::sort(year.begin(), year.end(), [](const Stored& a, const Stored& b) {
+            return a.date != b.date ? a.date < b.date : a.key < b.key;
+        });
+
+        auto w = open(kind);
+        // A first page of fewer rows than the year, ending inside a date, and more than the grid
+        // shows, so that only scrolling reads on.
+        w->pageRows = 3;
+        w->resize(800, 300);
+        w->findChild<QSplitter*>("Splitter1")->setSizes({60, 200});
+        w->show();
+        w->btn_view->click();
+        ui::GridData& g = w->taGrid1->data();
+        const int keyColumn = g.columnByName("taGrid1TV1NO");
+        EXPECT_EQ(g.recordCount(), 3);
+        EXPECT_TRUE(w->listPartial());
+        EXPECT_EQ(w->taGrid1->currentRecord(), 0);
+        auto expectTotals = [&] {
+            EXPECT_EQ(w->lab_maechul->value().value(), sales);
+            EXPECT_EQ(w->lab_maeip->value().value(), purchases);
+        };
+        auto expectChoiceFocused = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const int record = w->taGrid1->currentRecord();
+            ASSERT_GE(record, 0);
+            EXPECT_EQ(w->SelectNO, int(g.number(record, keyColumn)));
+            EXPECT_EQ(products(*w), QStringList{productOf.value(w->SelectNO)});
+        };
+        expectTotals();
+        expectChoiceFocused("first screen");
+        const int chosen = w->SelectNO;
+
+        scrollToEnd(*w);
+        EXPECT_FALSE(w->listPartial());
+        ASSERT_EQ(g.recordCount(), int(year.size()));
+        for (int r = 0; r < g.recordCount(); ++r) {
+            EXPECT_EQ(int(g.number(r, keyColumn)), year[size_t(r)].key) << r;
+            EXPECT_EQ(cell(w->taGrid1, r, "taGrid1TV1DATE"), year[size_t(r)].date) << r;
+        }
+        EXPECT_EQ(w->SelectNO, chosen);
+        expectTotals();
+        w->taGrid1->focusRecord(0);
+        QTest::keyClick(w->taGrid1->treeView(), Qt::Key_Down);
+        EXPECT_EQ(w->taGrid1->currentRecord(), 1);
+        expectChoiceFocused("moved by a key");
+
+        // Sorted anew, newest first: every invoice, the choice where it was.
+        w->btn_view->click();
+        const int sortedChoice = w->SelectNO;
+        g.setSort({{g.columnByName("taGrid1TV1DATE"), Qt::DescendingOrder}});
+        w->taGrid1->applyArrangement();
+        ASSERT_EQ(g.shownRows().size(), year.size());
+        EXPECT_EQ(g.text(g.shownRows().front(), g.columnByName("taGrid1TV1DATE")),
+                  year.back().date);
+        EXPECT_EQ(w->SelectNO, sortedChoice);
+        expectChoiceFocused("sorted");
+        g.setSort({});
+        w->taGrid1->applyArrangement();
+
+        // The workbook of a list just read holds every invoice of the year.
+        w->btn_view->click();
+        const QString target = home() + QStringLiteral("/list.xlsx");
+        recorder.onModal = [&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd) return int(QDialog::Rejected);
+            fd->selectFile(target);
+            return int(QDialog::Accepted);
+        };
+        recorder.answers = {ui::Answer::No};
+        w->btn_excel->click();
+        recorder.onModal = nullptr;
+        sheet::XlsxReader reader;
+        ASSERT_TRUE(reader.open(target)) << reader.error().toStdString();
+        const sheet::XlsxSheet sheet = reader.sheet(0);
+        QStringList dates;
+        for (int r = 0; r < sheet.rowCount(); ++r)
+            for (const sheet::XlsxCell& c : sheet.rows[size_t(r)])
+                if (QDate::fromString(c.value.toString(), Qt::ISODate).year() == 2024)
+                    dates << c.value.toString();
+        EXPECT_EQ(dates.size(), int(year.size()));
+        QFile::remove(target);
+        exec({"delete from " + header});
     }
 }
 
