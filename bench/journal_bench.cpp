@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "BenchData.h"
@@ -61,12 +63,17 @@ void BM_View(benchmark::State& state, qint64 subject) {
             if (w->finder->cxGrid2TV1->key(i) == subject) w->finder->setFocusedCard(i);
     benchdata::FirstScreenClock first(w->grid());
     double firstMs = 0;
+    // The processor time of every thread of the process: a window that reads side by side does
+    // part of its work on other threads than the one the CPU column counts.
+    const std::clock_t processStart = std::clock();
     for (auto _ : state) {
         first.start();
         w->ac_viewExecute();
         firstMs = first.ms();
         benchmark::DoNotOptimize(w->grid().recordCount());
     }
+    state.counters["process_cpu_ms"] = double(std::clock() - processStart) * 1000 / CLOCKS_PER_SEC /
+                                       double(std::max<int64_t>(state.iterations(), 1));
     state.counters["rows"] = w->grid().recordCount();
     state.counters["groups"] = double(w->grid().topGroups().size());
     // From 조회 until the grid took its first rows; the rest of the time counts the footer.
