@@ -218,16 +218,16 @@ void AmountTotalsReport::view() {
     QHash<QString, int> rowOfKey;
     for (int p = 0; p < int(parts.size()); ++p)
         for (const db::Row& r : parts[size_t(p)]) {
-            auto it = rowOfKey.find(groupKey(r, keys));
+            const QString key = groupKey(r, keys);
+            auto it = rowOfKey.find(key);
             if (it == rowOfKey.end()) {
-                it = rowOfKey.insert(groupKey(r, keys), int(merged.size()));
+                it = rowOfKey.insert(key, int(merged.size()));
                 merged.push_back({{p, r.index()}, std::vector<double>(measures.size(), 0.0)});
             }
             for (size_t m = 0; m < measures.size(); ++m)
                 merged[size_t(*it)].sums[m] += r.field(keys + int(m)).asFloat();
         }
     // The order line's column first, then the key's columns in turn.
-    const QStringList keyNames = kind_->keyColumns.split(u',');
     std::vector<int> orderFields = {parts.empty() ? 0 : parts.front().columnIndex(kind_->order)};
     for (int i = 0; i < keys; ++i) orderFields.push_back(i);
     std::vector<std::vector<OrderText>> orderKeys;
