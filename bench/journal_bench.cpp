@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "BenchData.h"
@@ -32,6 +34,7 @@
 #include "reports/CashItemReport.h"
 #include "reports/CashItemRules.h"
 #include "reports/DailySummaryReport.h"
+#include "reports/DealReportRules.h"
 #include "reports/ImportLayoutExport.h"
 #include "reports/InvoiceReport.h"
 #include "reports/JournalReport.h"
@@ -60,20 +63,25 @@ void BM_View(benchmark::State& state, qint64 subject) {
             if (w->finder->cxGrid2TV1->key(i) == subject) w->finder->setFocusedCard(i);
     benchdata::FirstScreenClock first(w->grid());
     double firstMs = 0;
+    // The processor time of every thread of the process: a window that reads side by side does
+    // part of its work on other threads than the one the CPU column counts.
+    const std::clock_t processStart = std::clock();
     for (auto _ : state) {
         first.start();
         w->ac_viewExecute();
         firstMs = first.ms();
         benchmark::DoNotOptimize(w->grid().recordCount());
     }
+    state.counters["process_cpu_ms"] = double(std::clock() - processStart) * 1000 / CLOCKS_PER_SEC /
+                                       double(std::max<int64_t>(state.iterations(), 1));
     state.counters["rows"] = w->grid().recordCount();
     state.counters["groups"] = double(w->grid().topGroups().size());
     // From 조회 until the grid took its first rows; the rest of the time counts the footer.
     state.counters["first_screen_ms"] = firstMs;
 }
 
-// 매출 내역 over the busiest year of the file, as a clerk reads it: 조회, then the list scrolled to its
-// end a page at a time as the scroll bar reaches the bottom (each page read, appended and its
+// 매출 내역 over the busiest year of the file, as a clerk reads it: 조회, then the list scrolled to
+// its end a page at a time as the scroll bar reaches the bottom (each page read, appended and its
 // columns kept wide enough). pages_ms: the time per page read.
 void BM_SalesBusiestYearScrolledToTheEnd(benchmark::State& state) {
     TReportCommon1_f w;
@@ -164,6 +172,28 @@ void BM_SalesStatementOnly(benchmark::State& state) {
     q->close();
 }
 
+// 거래처별 거래금액 집계's statements alone, fetched whole without a grid: the period in one
+// statement (0), and in the window's shares of its dates read side by side (1).
+void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
+    const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
+    const reports::AmountTotalsKind& kind =
+        reports::amountTotalsKind(QStringLiteral("TReportCommon8_f"));
+    const reports::ReportQuery rq = reports::amountTotalsQuery(kind, start, end);
+    const std::vector<reports::PartStatement> parts =
+        reports::amountTotalsParts(kind, start, end, reports::kDateShares);
+    db::Transaction& tr = *gDm->List_Transaction1;
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        if (state.range(0) == 0)
+            rows = db::rows(tr, rq.sql, rq.binds).size();
+        else
+            for (const db::Rows& part : reports::rowsSideBySide(tr, parts)) rows += part.size();
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(state.range(0) ? "in shares side by side" : "one statement");
+}
+
 // 항목별 입출금 내역's rows of the year read by the cash item rules alone, in one statement or in
 // runs of days side by side.
 void BM_CashLinesInRuns(benchmark::State& state) {
@@ -209,6 +239,13 @@ void registerAll() {
     reg<TReportEmployee6_f>("ReportEmployee6_employee_lines_year", gEmployee);
     reg<TReportCommon16_f>("ReportCommon16_item_totals_year");
     benchmark::RegisterBenchmark("ReportCommon1_statement_only", &BM_SalesStatementOnly)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ReportCommon8_statement_only", &BM_CustomerTotalsStatementOnly)
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond)

@@ -1,5 +1,15 @@
 #include "reports/AmountTotalsReport.h"
 
+#include <QHash>
+#include <algorithm>
+
+#include "common/data/dbmdl.h"
+#include "common/stock/StockCosting.h"
+#include "common/window/ListRead.h"
+#include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/GridData.h"
+#include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportKinds.h"
 #include "reports/ReportPeriod.h"
@@ -21,6 +31,12 @@ const Measure kDealMeasures[] = {
     {"sg", "수금", 'E'}, {"jb", "지불", 'F'}, {"sh", "수금할인", 'G'}, {"jh", "지불할인", 'H'}};
 const Measure kMoneyMeasures[] = {
     {"sg", "수금", 'E'}, {"jb", "지불", 'F'}, {"si", "수입", 'I'}, {"jc", "지출", 'J'}};
+
+// The kinds a window spreads over its amount columns, in the grid's order.
+std::vector<Measure> measuresOf(const AmountTotalsKind& kind) {
+    if (kind.table == u"sugum") return {std::begin(kMoneyMeasures), std::end(kMoneyMeasures)};
+    return {std::begin(kDealMeasures), std::end(kDealMeasures)};
+}
 
 ColumnSpec amount(const Measure& m, int band) {
     return col((std::string("cxGrid1TV1") + m.column).c_str(), m.caption, band, 90,
@@ -95,10 +111,11 @@ const AmountTotalsKind& amountTotalsKind(const QString& className) {
     return kindOfClass(amountTotalsKinds(), className);
 }
 
-ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
-                              const QString& end) {
+namespace {
+
+// The statement of the kind over the rows that `where` picks: the date column's condition.
+ReportQuery statementWhere(const AmountTotalsKind& kind, const QString& where, db::Params binds) {
     const bool money = kind.table == u"sugum";
-    const QString date = money ? QStringLiteral("su_date") : QStringLiteral("cs_date");
     const QString kindField =
         money ? QStringLiteral("su_gbcode_first") : QStringLiteral("cs_gbcode_first");
     const QString won = money ? QStringLiteral("su_won") : QStringLiteral("cs_salesum");
@@ -106,29 +123,140 @@ ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start
     // row of a year costs more than the few grouped rows. A key with rows of other kinds only
     // (a date of discounts or transfers alone) keeps its row of zeros.
     QStringList spread;
-    if (money)
-        for (const Measure& m : kMoneyMeasures)
-            spread << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2")
-                          .arg(QChar::fromLatin1(m.kind))
-                          .arg(QLatin1String(m.column));
-    else
-        for (const Measure& m : kDealMeasures)
-            spread << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2")
-                          .arg(QChar::fromLatin1(m.kind))
-                          .arg(QLatin1String(m.column));
+    for (const Measure& m : measuresOf(kind))
+        spread << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2")
+                      .arg(QChar::fromLatin1(m.kind))
+                      .arg(QLatin1String(m.column));
     ReportQuery rq;
     rq.sql = QStringLiteral(
                  "select %1,\n%2\nfrom (select %1, %3 as k, sum(%4) as won from %5\n"
-                 "where (%6 between :startdate and :enddate)\ngroup by %1, %3) x\n"
+                 "where %6\ngroup by %1, %3) x\n"
                  "group by %1\norder by %7")
                  .arg(kind.keyColumns, spread.join(QStringLiteral(",\n")), kindField, won,
-                      kind.table, date, kind.order);
-    rq.binds = periodBinds(start, end);
+                      kind.table, where, kind.order);
+    rq.binds = std::move(binds);
     return rq;
+}
+
+QString dateColumn(const AmountTotalsKind& kind) {
+    return kind.table == u"sugum" ? QStringLiteral("su_date") : QStringLiteral("cs_date");
+}
+
+// A grouped row's key as the database's group by compares it: NULL apart from '', a text
+// without its trailing blanks.
+QString groupKey(const db::Row& r, int keys) {
+    QString key;
+    for (int i = 0; i < keys; ++i) {
+        const db::Field f = r.field(i);
+        key += f.isNull() ? QStringLiteral("\x01") : u'\x02' + rightTrimmed(f.asString());
+        key += u'\0';
+    }
+    return key;
+}
+
+// A key text as the order line sorts it: NULL first, then the data file's bytes without the
+// trailing blanks.
+struct OrderText {
+    bool null;
+    QByteArray bytes;
+};
+OrderText orderText(const db::Field& f) {
+    return f.isNull() ? OrderText{true, {}}
+                      : OrderText{false, text::toAnsi(rightTrimmed(f.asString()))};
+}
+bool before(const OrderText& a, const OrderText& b) {
+    if (a.null || b.null) return a.null && !b.null;
+    return a.bytes < b.bytes;
+}
+
+}  // namespace
+
+ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
+                              const QString& end) {
+    return statementWhere(
+        kind, QStringLiteral("(%1 between :startdate and :enddate)").arg(dateColumn(kind)),
+        periodBinds(start, end));
+}
+
+std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
+                                             const QString& end, int count) {
+    std::vector<PartStatement> parts;
+    for (const stock::DateShare& share : stock::dateShares(start, end, count)) {
+        const ReportQuery rq =
+            statementWhere(kind, share.condition(dateColumn(kind)), share.binds());
+        parts.push_back({rq.sql, rq.binds});
+    }
+    return parts;
 }
 
 AmountTotalsReport::AmountTotalsReport(const AmountTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
+
+// The period read in shares of its dates, side by side on a large file of this computer: the
+// engine's grouping of a year of rows keeps one processor busy. A date falls in one share, so
+// the date windows' rows follow one another; a customer's or an employee's rows of several
+// shares are added up here and put in the order line's order again.
+void AmountTotalsReport::view() {
+    if (!subjectChosen()) return;
+    const QString start = startText(), end = endText();
+    std::vector<db::Rows> parts;
+    try {
+        db::Transaction& tr = *dbmdl_f->List_Transaction1;
+        parts = rowsSideBySide(tr, amountTotalsParts(*kind_, start, end, kDateShares),
+                               stock::readsSideBySide(tr));
+    } catch (const db::DbError& e) {
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
+        return;
+    }
+    const int keys = int(kind_->keyColumns.count(u',')) + 1;
+    const std::vector<Measure> measures = measuresOf(*kind_);
+    struct Merged {
+        PartRow first;  // the row that gives the key's cells
+        std::vector<double> sums;
+    };
+    std::vector<Merged> merged;
+    QHash<QString, int> rowOfKey;
+    for (int p = 0; p < int(parts.size()); ++p)
+        for (const db::Row& r : parts[size_t(p)]) {
+            const QString key = groupKey(r, keys);
+            auto it = rowOfKey.find(key);
+            if (it == rowOfKey.end()) {
+                it = rowOfKey.insert(key, int(merged.size()));
+                merged.push_back({{p, r.index()}, std::vector<double>(measures.size(), 0.0)});
+            }
+            for (size_t m = 0; m < measures.size(); ++m)
+                merged[size_t(*it)].sums[m] += r.field(keys + int(m)).asFloat();
+        }
+    // The order line's column first, then the key's columns in turn.
+    std::vector<int> orderFields = {parts.empty() ? 0 : parts.front().columnIndex(kind_->order)};
+    for (int i = 0; i < keys; ++i) orderFields.push_back(i);
+    std::vector<std::vector<OrderText>> orderKeys;
+    for (const Merged& m : merged) {
+        const db::Row r = parts[size_t(m.first.part)][m.first.row];
+        std::vector<OrderText> k;
+        for (const int f : orderFields) k.push_back(orderText(r.field(f)));
+        orderKeys.push_back(std::move(k));
+    }
+    std::vector<int> order(merged.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const std::vector<OrderText>&x = orderKeys[size_t(a)], &y = orderKeys[size_t(b)];
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (before(x[i], y[i])) return true;
+            if (before(y[i], x[i])) return false;
+        }
+        return false;
+    });
+    std::vector<PartRow> shown;
+    for (const int i : order) shown.push_back(merged[size_t(i)].first);
+    std::vector<int> cells;
+    for (const Measure& m : measures)
+        cells.push_back(column(QStringLiteral("cxGrid1TV1") + QLatin1String(m.column)));
+    showParts(parts, shown, [&](int row, ui::GridData& d) {
+        const Merged& m = merged[size_t(order[size_t(row)])];
+        for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], m.sums[i]);
+    });
+}
 
 ReportQuery AmountTotalsReport::query() const {
     return amountTotalsQuery(*kind_, startText(), endText());

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "reports/DealReportRules.h"
 #include "reports/ReportForm.h"
 
 namespace reports {
@@ -22,6 +24,12 @@ const AmountTotalsKind& amountTotalsKind(const QString& className);
 
 ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
                               const QString& end);
+// The same statement over `count` shares of the period's dates (one where the period has no
+// second day), in date order: together they read each row of the period once.
+std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
+                                             const QString& end, int count);
+// The shares a window reads a period in.
+inline constexpr int kDateShares = 4;
 
 class AmountTotalsReport : public ReportForm {
     Q_OBJECT
@@ -29,6 +37,7 @@ class AmountTotalsReport : public ReportForm {
     AmountTotalsReport(const AmountTotalsKind& kind, QWidget* parent);
 
   protected:
+    void view() override;
     ReportQuery query() const override;
     QStringList titleLines() const override;
 

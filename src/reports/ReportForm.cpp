@@ -759,6 +759,32 @@ void ReportForm::view() {
     d.endUpdate();
 }
 
+void ReportForm::showParts(const std::vector<db::Rows>& parts, const std::vector<PartRow>& shown,
+                           const std::function<void(int, ui::GridData&)>& amend) {
+    pages_.reset();
+    FillPlan plan;
+    if (!design_.lookup.sql.isEmpty()) {
+        try {
+            readLookup(design_.lookup, plan.table);
+        } catch (const db::DbError& e) {
+            listread::tell(kSearchedList, e);  // the rows on screen stay as they were
+            return;
+        }
+    }
+    // Every part is the same statement: one plan serves them all.
+    if (!parts.empty()) planFill(parts.front(), plan);
+    ui::GridData& d = cxGrid1->data();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(int(shown.size()));
+    for (int row = 0; row < int(shown.size()); ++row) {
+        const PartRow& at = shown[size_t(row)];
+        fillRows(parts[size_t(at.part)], at.row, at.row + 1, row, plan, d);
+        if (amend) amend(row, d);
+    }
+    d.endUpdate();
+}
+
 void ReportForm::ac_printExecute() {
     if (!reportright::mayReport(reportright::Tell::Error)) return;
     // Without a card the subject line has nothing to name: refused as 조회 refuses.

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -231,6 +232,14 @@ class ReportForm : public QWidget {
     // Called inside that update after the rows were filled from the statement, one per row, for
     // the cells a report works out from a row and the rows before it.
     virtual void rowsRead(const db::Rows& rows, ui::GridData& grid);
+    // The grid filled as view() fills it, from the rows of the report's statement read in parts:
+    // `shown` names each grid row's part and row in the order shown, and `amend` then sets the
+    // cells of a grid row that its part's row does not give whole.
+    struct PartRow {
+        int part, row;
+    };
+    void showParts(const std::vector<db::Rows>& parts, const std::vector<PartRow>& shown,
+                   const std::function<void(int gridRow, ui::GridData& grid)>& amend);
     // False (after the message) when the window has a finder without a card.
     bool subjectChosen() const;
     QString setting(const char* column) const;

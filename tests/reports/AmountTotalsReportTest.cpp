@@ -102,6 +102,52 @@ TEST_F(AmountTotalsReportTest, PartnerTotalsKeepARowPerSetOfCopies) {
     }
 }
 
+// A period is read in shares of its dates: a customer's or an employee's headers in several of
+// them make one row per set of copies again (a copy differing only by trailing blanks is the
+// same copy), in the order of the code, and the dates follow one another.
+TEST_F(AmountTotalsReportTest, HeadersAcrossThePeriodAddUpToTheSameRows) {
+    addHeader({"2026-12-12", "A", "C1", "가나상사 ", "E1", 2000});
+    addHeader({"2026-12-20", "E", "C1", "가나상사", "E1", 500});
+    addHeader({"2026-12-30", "A", "C2", "다라유통", "E2", 700});
+    addHeader({"2026-12-30", "A", "C1", "가나상사(신)", "E1", 300});
+    const struct {
+        const char* menu;
+        const char* key;
+        QStringList keys;
+        std::vector<double> sales, collections;
+    } cases[] = {
+        {"MReportCommon8",
+         "cxGrid1TV1cunick",
+         {"가나상사", "가나상사(신)", "다라유통", "폐업상사"},
+         {13000, 1400, 6200, 0},
+         {3500, 0, 0, 0}},
+        {"MReportEmployee7",
+         "cxGrid1TV1daname",
+         {"", "김철수", "이영희"},
+         {0, 14400, 6200},
+         {0, 3500, 0}},
+        {"MReportCommon7",
+         "cxGrid1TV1date",
+         {"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04", "2026-12-12", "2026-12-20",
+          "2026-12-30"},
+         {16500, 0, 1100, 0, 2000, 0, 1000},
+         {3000, 0, 0, 0, 0, 500, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* w = open<reports::AmountTotalsReport>(c.menu);
+        ASSERT_NE(w, nullptr);
+        search(w, kFirst, kLast);
+        EXPECT_EQ(texts(w, c.key), c.keys);
+        EXPECT_EQ(numbers(w, "cxGrid1TV1mc"), c.sales);
+        EXPECT_EQ(numbers(w, "cxGrid1TV1sg"), c.collections);
+        EXPECT_EQ(footer(w, "cxGrid1TV1mc"), QStringLiteral("20,600"));
+        EXPECT_EQ(footer(w, "cxGrid1TV1mi"), QStringLiteral("11,000"));
+        EXPECT_EQ(footer(w, "cxGrid1TV1bi"), QStringLiteral("-2,200"));
+        closeAll();
+    }
+}
+
 TEST_F(AmountTotalsReportTest, MoneyTotalsListADateOfDiscountsOrTransfersAloneWithZeros) {
     addMoney({"2026-12-02", "E", "", "C1", "E1", 5000, "B02"});
     addMoney({"2026-12-02", "F", "", "C2", "E1", 700, "B01"});
