@@ -347,25 +347,32 @@ QString discountFree(const QString& alias) {
         .arg(tieOfDiscount(QStringLiteral("ic"), alias + QStringLiteral(".cs_no")));
 }
 
-QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
-    // A link is another's unless it names the invoice edited; -1 names no invoice, and a link
-    // without a paper invoice (electronic, carried over) never counts as the edited one's.
-    params << db::Param{QStringLiteral("own_te"), own.texNo ? own.texNo : -1}
-           << db::Param{QStringLiteral("own_bi"), own.bilNo ? own.bilNo : -1};
+namespace {
+
+// No tie matching `tie` (on invoice_cover ic) but one that names `own`, the invoice edited. A
+// link is another's unless it names that invoice; -1 names no invoice, and a link without a
+// paper invoice (electronic, carried over) never counts as the edited one's. The parameters,
+// named from `prefix`, are added to `params`.
+QString freeBut(const QString& tie, const CoverOwner& own, db::Params& params,
+                const QString& prefix) {
+    params << db::Param{prefix + QStringLiteral("te"), own.texNo ? own.texNo : -1}
+           << db::Param{prefix + QStringLiteral("bi"), own.bilNo ? own.bilNo : -1};
     return QStringLiteral(
                "not exists (select 1 from invoice_cover ic where %1 and "
-               "coalesce(ic.ic_te_no, 0) <> :own_te and coalesce(ic.ic_bi_no, 0) <> :own_bi)")
-        .arg(tieOfLine(QStringLiteral("ic"), alias + QStringLiteral(".ch_no")));
+               "coalesce(ic.ic_te_no, 0) <> :%2te and coalesce(ic.ic_bi_no, 0) <> :%2bi)")
+        .arg(tie, prefix);
+}
+
+}  // namespace
+
+QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
+    return freeBut(tieOfLine(QStringLiteral("ic"), alias + QStringLiteral(".ch_no")), own, params,
+                   QStringLiteral("own_"));
 }
 
 QString discountFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
-    params << db::Param{QStringLiteral("own_hal_te"), own.texNo ? own.texNo : -1}
-           << db::Param{QStringLiteral("own_hal_bi"), own.bilNo ? own.bilNo : -1};
-    return QStringLiteral(
-               "not exists (select 1 from invoice_cover ic where %1 and "
-               "coalesce(ic.ic_te_no, 0) <> :own_hal_te and coalesce(ic.ic_bi_no, 0) <> "
-               ":own_hal_bi)")
-        .arg(tieOfDiscount(QStringLiteral("ic"), alias + QStringLiteral(".cs_no")));
+    return freeBut(tieOfDiscount(QStringLiteral("ic"), alias + QStringLiteral(".cs_no")), own,
+                   params, QStringLiteral("own_hal_"));
 }
 
 QString AlreadyCovered::message() {
