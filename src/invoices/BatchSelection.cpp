@@ -116,9 +116,10 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
          db::rows(tr,
                   QStringLiteral("select m.ch_no, m.ch_cu_no, m.ch_dno, m.ch_pr_pummyung, "
                                  "m.ch_salesum, c.ic_ch_no from maechul m left join "
-                                 "invoice_cover c on c.ic_ch_no = m.ch_no where %1 and "
-                                 "m.ch_cu_no is not null order by m.ch_cu_no, m.ch_date, m.ch_no")
-                      .arg(goodsCondition(f, QStringLiteral("m."))),
+                                 "invoice_cover c on %1 where %2 and m.ch_cu_no is not null "
+                                 "order by m.ch_cu_no, m.ch_date, m.ch_no")
+                      .arg(deal::tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no")),
+                           goodsCondition(f, QStringLiteral("m."))),
                   period(f))) {
         if (!r.isNull("ic_ch_no")) {
             invoiced.insert(int(r.integer("ch_dno")));

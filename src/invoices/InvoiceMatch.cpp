@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/deal/InvoiceCover.h"
 #include "common/money/LineAmounts.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -12,8 +13,14 @@ namespace invoices {
 
 namespace {
 
-QString coverColumn(InvoiceKind kind) {
-    return kind == InvoiceKind::Tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
+// The ties of stored invoice `key`: the condition on invoice_cover `tie` and its parameter.
+QString tiesOf(const QString& tie) {
+    return deal::tieOfInvoice(tie, QStringLiteral("no"));
+}
+db::Params tiesParam(InvoiceKind kind, int key) {
+    return {{QStringLiteral("no"),
+             deal::invoiceKey(kind == InvoiceKind::Tax ? deal::CoverOwner::tax(key)
+                                                       : deal::CoverOwner::exempt(key))}};
 }
 
 // The digits of a number as typed, whatever it is (a business number, a resident number).
@@ -28,9 +35,9 @@ QString digitsOf(const QString& s) {
 
 bool coversAny(db::Transaction& tr, InvoiceKind kind, int key) {
     return db::firstRow(tr,
-                        QStringLiteral("select first 1 1 from invoice_cover where %1 = :no")
-                            .arg(coverColumn(kind)),
-                        {{QStringLiteral("no"), key}})
+                        QStringLiteral("select first 1 1 from invoice_cover where %1")
+                            .arg(tiesOf({})),
+                        tiesParam(kind, key))
         .has_value();
 }
 
@@ -46,21 +53,20 @@ QString coverMismatch(db::Transaction& tr, InvoiceKind kind, int key, bool cover
                              "bil where bi_no = :no"),
         no);
     if (!head) return {};
-    const QString column = coverColumn(kind);
+    const QString mine = tiesOf(QStringLiteral("c"));
     const std::optional<db::Row> goods = db::firstRow(
         tr,
         QStringLiteral("select count(*) as n, coalesce(sum(m.ch_salesum), 0) as total, "
                        "min(m.ch_cu_no) as first_cu, max(m.ch_cu_no) as last_cu from "
-                       "invoice_cover c join maechul m on m.ch_no = c.ic_ch_no where c.%1 = :no")
-            .arg(column),
-        no);
+                       "invoice_cover c join maechul m on m.ch_no = c.ic_ch_no where %1")
+            .arg(mine),
+        tiesParam(kind, key));
     const std::optional<db::Row> discounts = db::firstRow(
         tr,
         QStringLiteral("select count(*) as n, coalesce(sum(h.cs_salesum), 0) as total from "
-                       "invoice_cover c join maechul_sum h on h.cs_no = c.ic_hal_no where "
-                       "c.%1 = :no")
-            .arg(column),
-        no);
+                       "invoice_cover c join maechul_sum h on h.cs_no = c.ic_hal_no where %1")
+            .arg(mine),
+        tiesParam(kind, key));
     const qint64 lines = goods ? goods->integer("n") : 0;
     const qint64 deducted = discounts ? discounts->integer("n") : 0;
     if (lines + deducted == 0) {

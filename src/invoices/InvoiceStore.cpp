@@ -414,9 +414,10 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
             tr,
             QStringLiteral("select first 1 m.ch_cu_no, u.cu_nick from invoice_cover c join "
                            "maechul m on m.ch_no = c.ic_ch_no left join customer u on u.cu_no = "
-                           "m.ch_cu_no where c.%1 = :no order by m.ch_no")
-                .arg(tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no")),
-            {{QStringLiteral("no"), key}});
+                           "m.ch_cu_no where %1 order by m.ch_no")
+                .arg(deal::tieOfInvoice(QStringLiteral("c"), QStringLiteral("no"))),
+            {{QStringLiteral("no"), deal::invoiceKey(tax ? deal::CoverOwner::tax(key)
+                                                         : deal::CoverOwner::exempt(key))}});
         c && !c->isNull("ch_cu_no")) {
         d.customer = int(c->integer("ch_cu_no"));
         d.customerNick = c->text("cu_nick").trimmed();

@@ -9,12 +9,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <initializer_list>
 
 #include "common/data/DataAccount.h"
 #include "companions/OlderFile.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "support/TestData.h"
 
 namespace {
@@ -22,29 +24,46 @@ namespace {
 using Outcome = upgrade::RunResult::Outcome;
 
 constexpr char kCoverStep[] = "38-invoice-cover.sql";
+constexpr char kCoverKeysStep[] = "41-cover-keys.sql";
 
 class InvoiceCoverUpgradeTest : public testsupport::HomeTest {
   protected:
-    QStringList rows(const QString& sql) {
+    QStringList rows(const QString& sql) { return rowsOf(dataFile(), sql); }
+    static QStringList rowsOf(const QString& file, const QString& sql) {
         db::Database d;
-        oldfile::connect(d, dataFile());
+        oldfile::connect(d, file);
         const QStringList out = testsupport::allRows(&d, sql);
         d.close();
         return out;
     }
-};
-
-TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered) {
-    // A file of the build before: every step but the tie, with deals as that build left them.
-    {
+    // A file of a build before: every step but those named, then the statements.
+    void makeFile(const QStringList& without, std::initializer_list<const char*> statements) {
         QDir().mkpath(home() + QStringLiteral("/data"));
         const dataaccount::Account account = dataaccount::accountFor(dataFile());
         db::Database::create(dataFile(), account.user, account.password);
         db::Database d;
         oldfile::connect(d, dataFile());
         for (const upgrade::SchemaStep& s : upgrade::schemaSteps())
-            if (s.name != QLatin1String(kCoverStep)) upgrade::runStep(d, s);
-        for (const char* sql : {
+            if (!without.contains(s.name)) upgrade::runStep(d, s);
+        for (const char* sql : statements) d.executeImmediate(QString::fromUtf8(sql));
+        d.close();
+    }
+    upgrade::RunResult upgradeFile() {
+        upgrade::Target t;
+        t.file = dataFile();
+        t.databaseName = dataFile();
+        upgrade::RunSettings s;
+        s.newFile = testsupport::templateDataFile();
+        s.now = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
+        return upgrade::UpgradeRun(t, s).run();
+    }
+};
+
+TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered) {
+    // A file of the build before: every step but the tie and its keys, with deals as that build
+    // left them.
+    makeFile({kCoverStep, kCoverKeysStep},
+             {
                  // 1: a mixed sale marked by an invoice of some kind; the older program stored
                  // one line without a VAT class.
                  "insert into maechul_sum (cs_no, cs_date, cs_cu_no, cs_salesum, "
@@ -78,20 +97,11 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered)
                  "cs_gbcode_first) values (0, '2025-03-15', 1, 500, 'G')",
                  "insert into maechul_sum (cs_no, cs_date, cs_cu_no, cs_salesum, "
                  "cs_gbcode_first) values (0, '2025-02-15', 1, 300, 'H')",
-             })
-            d.executeImmediate(QString::fromUtf8(sql));
-        d.close();
-    }
+             });
 
-    upgrade::Target t;
-    t.file = dataFile();
-    t.databaseName = dataFile();
-    upgrade::RunSettings s;
-    s.newFile = testsupport::templateDataFile();
-    s.now = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
-    const upgrade::RunResult r = upgrade::UpgradeRun(t, s).run();
+    const upgrade::RunResult r = upgradeFile();
     ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
-    EXPECT_EQ(r.added, QStringList{QString::fromLatin1(kCoverStep)});
+    EXPECT_EQ(r.added, (QStringList{kCoverStep, kCoverKeysStep}));
     EXPECT_FALSE(r.message.contains(QStringLiteral("계산서 발행 표시가 없어")))
         << "a file of this program kept its marks";
 
@@ -103,6 +113,59 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered)
     EXPECT_EQ(rows("select ic_hal_no, ic_kind, ic_method from invoice_cover where ic_hal_no is "
                    "not null"),
               QStringList{"3|T|U"});
+}
+
+// A file of the last build, whose tie has a key for each of line, 할인, deal, tax invoice and
+// exempt invoice, each a page more at every invoice's commit, is brought to the keys of a new
+// file; its ties stand, and the file itself still refuses a second tie of a line or of a 할인,
+// while a line and a 할인 header of the same number are each tied once.
+TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildTakesTheTiesNewKeys) {
+    makeFile({kCoverKeysStep},
+             {"insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_te_no, ic_method) values "
+              "(7, 3, 'T', 1, 'P')",
+              "insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_bi_no, ic_method) values "
+              "(8, 3, 'N', 1, 'P')",
+              "insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, ic_te_no, ic_method) values "
+              "(7, 7, 'T', 1, 'P')",
+              "insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_bun1, ic_bun2, ic_method) "
+              "values (9, 4, 'T', '2612', '0001', 'E')"});
+
+    const upgrade::RunResult r = upgradeFile();
+    ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
+    EXPECT_EQ(r.added, QStringList{kCoverKeysStep});
+
+    const QString keys = QStringLiteral(
+        "select trim(rdb$index_name), rdb$unique_flag from rdb$indices where rdb$relation_name = "
+        "'INVOICE_COVER' order by 1");
+    EXPECT_EQ(rows(keys), rowsOf(testsupport::templateDataFile(), keys));
+    EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"4"});
+
+    db::Database d;
+    oldfile::connect(d, dataFile());
+    const struct {
+        const char* tie;
+        bool refused;
+    } cases[] = {
+        {"ic_ch_no, ic_dno, ic_kind, ic_bi_no, ic_method) values (7, 3, 'N', 2, 'P'", true},
+        {"ic_hal_no, ic_dno, ic_kind, ic_te_no, ic_method) values (7, 7, 'Z', 2, 'P'", true},
+        {"ic_ch_no, ic_dno, ic_kind, ic_bun1, ic_bun2, ic_method) values (9, 4, 'T', '2612', "
+         "'0002', 'S'",
+         true},
+        {"ic_hal_no, ic_dno, ic_kind, ic_te_no, ic_method) values (8, 8, 'T', 2, 'P'", false},
+        {"ic_ch_no, ic_dno, ic_kind, ic_te_no, ic_method) values (10, 4, 'T', 1, 'P'", false},
+    };
+    for (const auto& c : cases) {
+        bool refused = false;
+        try {
+            d.executeImmediate(QStringLiteral("insert into invoice_cover (%1)")
+                                   .arg(QString::fromUtf8(c.tie)));
+        } catch (const db::DbError&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused) << c.tie;
+    }
+    d.close();
+    EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"6"});
 }
 
 }  // namespace

@@ -4,16 +4,18 @@
 // invoiced (batch or form); a row whose deal another clerk invoiced after the list was read is
 // refused with its reason while the run goes on; a deleted invoice sets its lines free, and a
 // run, a run, a delete and a run give each line one invoice; a deal edited keeps its lines'
-// invoices.
+// invoices; every read of the ties finds them by their keys, never by reading them all.
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 #include "BatchFixture.h"
 #include "common/deal/InvoiceCover.h"
 #include "invoices/BatchRun.h"
+#include "invoices/DealLinePicker.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/InvoiceStore.h"
@@ -216,6 +218,95 @@ TEST_F(InvoiceCoverTest, ADeletedInvoiceSetsItsLinesFreeAndEachLineGetsOneInvoic
         << "the line and the 할인, on the invoice that stands";
 }
 
+// The ties of a shop's years are read at every save, list and run: each read finds them by line,
+// 할인 or invoice through the file's keys. A tax invoice and an exempt invoice of the same number,
+// and a line and a 할인 header of the same number, are told apart.
+TEST_F(InvoiceCoverTest, EveryReadOfTheTiesFindsThemByTheirKeys) {
+    const int ga = customer("C1", "가나상사");
+    const int na = customer("C2", "나다상사");
+    const int gaDeal = mixed(ga, "2024-03-05", {{"양념소스", "O", 1100}, {"생물고등어", "N", 7000}});
+    header(ga, "2024-03-07", "G", 100);
+    const int naDeal = mixed(na, "2024-03-06", {{"간장", "O", 2200}, {"배추", "N", 3000}});
+    // A 할인 of the next month, which the March runs leave alone.
+    const int naDiscount = header(na, "2024-04-02", "G", 200);
+    // The records of the tie this attachment has read by walking the whole table.
+    auto walked = [&] {
+        return rows("select coalesce(sum(r.mon$record_seq_reads), 0) from mon$table_stats t "
+                    "join mon$record_stats r on r.mon$stat_id = t.mon$record_stat_id join "
+                    "mon$attachments a on a.mon$stat_id = t.mon$stat_id where "
+                    "a.mon$attachment_id = current_connection and t.mon$table_name = "
+                    "'INVOICE_COVER'")
+            .value(0)
+            .toLongLong();
+    };
+    auto texOf = [&](const char* name) {
+        return rows(QStringLiteral("select te_no from tex where te_name = '%1'")
+                        .arg(QString::fromUtf8(name))
+                        .toUtf8()
+                        .constData())
+            .value(0)
+            .toInt();
+    };
+    invoices::SaveResult edit;
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } steps[] = {
+        {"the tax form (F10) on 나다상사's deal",
+         [&] { ASSERT_TRUE(formInvoice(InvoiceKind::Tax, {naDeal}).ok); }},
+        {"the 과세 run with its 할인, listed and issued", [&] { runOf(BatchVat::Taxable, true); }},
+        {"the 계산서 run, listed and issued", [&] { runOf(BatchVat::Exempt, false); }},
+        {"the questions of a form",
+         [&] {
+             deal::CoverRequest r;
+             r.headers = {gaDeal};
+             r.vatKinds = QStringLiteral("IO");
+             EXPECT_TRUE(deal::anyCovered(*dm, r));
+             EXPECT_TRUE(deal::freeOfDeal(*dm, gaDeal, "IOZN", true).lines.value(0).covered);
+             EXPECT_EQ(deal::deductedDiscounts(*dm, deal::CoverOwner::tax(texOf("가나상사"))).size(),
+                       1);
+             EXPECT_TRUE(
+                 deal::deductedDiscounts(*dm, deal::CoverOwner::exempt(texOf("가나상사"))).isEmpty())
+                 << "an exempt invoice of the tax invoice's number deducts nothing";
+         }},
+        {"the picker of an edit",
+         [&] {
+             const QList<invoices::DealPickRow> picked = invoices::DealLinePicker(*dm).read(
+                 na, false, invoices::PickVatClass::Taxable, "2024-03-01", "2024-04-30",
+                 deal::CoverOwner::tax(texOf("폼상대")));
+             EXPECT_EQ(picked.size(), 2) << "its own line and the free 할인";
+         }},
+        {"an edit loaded and saved through 거래 불러오기",
+         [&] {
+             std::optional<invoices::InvoiceDraft> d =
+                 invoices::InvoiceStore(*dm).load(InvoiceKind::Tax, texOf("폼상대"));
+             ASSERT_TRUE(d);
+             EXPECT_TRUE(d->covered);
+             d->deals = {naDeal};
+             d->discounts = {naDiscount};
+             edit = invoices::InvoiceStore(*dm).save(*d);
+             EXPECT_TRUE(edit.ok) << edit.message.toStdString();
+         }},
+        {"an exempt invoice deleted",
+         [&] {
+             const int key = rows("select bi_no from bil where bi_name = '가나상사'").value(0).toInt();
+             invoices::InvoiceList list(*dm, InvoiceKind::Exempt);
+             QString stamp;
+             list.lines(key, &stamp);
+             ASSERT_TRUE(list.remove(key, stamp).ok);
+         }},
+    };
+    for (const auto& step : steps) {
+        const qint64 before = walked();
+        step.work();
+        EXPECT_EQ(walked() - before, 0) << step.what;
+    }
+    EXPECT_EQ(coverOfLines(), (QStringList{"양념소스|1", "생물고등어|0", "간장|1", "배추|1"}))
+        << "the exempt invoice's delete leaves the tax invoice of its number whole";
+    EXPECT_EQ(rows("select count(*) from invoice_cover where ic_hal_no is not null"),
+              QStringList{"2"});
+}
+
 // Two links of one line are refused by the file itself, whoever writes them.
 TEST_F(InvoiceCoverTest, TheFileRefusesASecondLinkOfALine) {
     const int ga = customer("C1", "가나상사");
@@ -236,6 +327,11 @@ TEST_F(InvoiceCoverTest, TheFileRefusesASecondLinkOfALine) {
                            .arg(discount)}),
                  std::exception);
     EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"2"});
+    // A 할인 header that has a tied line's number is a 할인 of its own.
+    exec({QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, ic_method) "
+                         "values (%1, %1, 'T', 'P')")
+              .arg(line)});
+    EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"3"});
 }
 
 }  // namespace

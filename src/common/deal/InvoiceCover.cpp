@@ -92,9 +92,10 @@ struct Found {
 
 Found find(db::Transaction& tr, const CoverRequest& r) {
     Found f;
-    const QString select = QStringLiteral(
-        "select m.ch_no, m.ch_dno, c.ic_ch_no from maechul m left join invoice_cover c on "
-        "c.ic_ch_no = m.ch_no where ");
+    const QString select =
+        QStringLiteral("select m.ch_no, m.ch_dno, c.ic_ch_no from maechul m left join "
+                       "invoice_cover c on %1 where ")
+            .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no")));
     auto take = [&](const db::Row& row) {
         (row.isNull("ic_ch_no") ? f.freeLines : f.coveredLines) << int(row.integer("ch_no"));
         if (!row.isNull("ch_dno")) f.headers << int(row.integer("ch_dno"));
@@ -120,9 +121,9 @@ Found find(db::Transaction& tr, const CoverRequest& r) {
         for (const db::Row& row :
              db::rows(tr,
                       QStringLiteral("select h.cs_no, c.ic_hal_no from maechul_sum h left join "
-                                     "invoice_cover c on c.ic_hal_no = h.cs_no where h.cs_no in "
-                                     "(%1)")
-                          .arg(names),
+                                     "invoice_cover c on %1 where h.cs_no in (%2)")
+                          .arg(tieOfDiscount(QStringLiteral("c"), QStringLiteral("h.cs_no")),
+                               names),
                       p))
             (row.isNull("ic_hal_no") ? f.freeDiscounts : f.coveredDiscounts)
                 << int(row.integer("cs_no"));
@@ -306,37 +307,72 @@ QChar coverKindOf(const QString& vat) {
     return u'T';
 }
 
+namespace {
+
+QString tieColumn(const QString& tie, const char* column) {
+    return tie.isEmpty() ? QLatin1String(column) : tie + u'.' + QLatin1String(column);
+}
+
+}  // namespace
+
+// A goods line's number and a 할인 header's number negated share one unique key: both are
+// positive, so a line never meets a 할인, and neither is covered twice.
+QString tieOfLine(const QString& tie, const QString& line) {
+    return QStringLiteral("coalesce(%1, -%2) = %3")
+        .arg(tieColumn(tie, "ic_ch_no"), tieColumn(tie, "ic_hal_no"), line);
+}
+
+QString tieOfDiscount(const QString& tie, const QString& header) {
+    return QStringLiteral("coalesce(%1, -%2) = -(%3)")
+        .arg(tieColumn(tie, "ic_ch_no"), tieColumn(tie, "ic_hal_no"), header);
+}
+
+// A tax invoice's number and an exempt invoice's number negated: one key for both.
+QString tieOfInvoice(const QString& tie, const QString& param) {
+    return QStringLiteral("coalesce(%1, -%2) = :%3")
+        .arg(tieColumn(tie, "ic_te_no"), tieColumn(tie, "ic_bi_no"), param);
+}
+
+int invoiceKey(const CoverOwner& owner) {
+    return owner.texNo ? owner.texNo : -owner.bilNo;
+}
+
 QString lineFree(const QString& alias) {
-    return QStringLiteral(
-               "not exists (select 1 from invoice_cover ic where ic.ic_ch_no = %1.ch_no)")
-        .arg(alias);
+    return QStringLiteral("not exists (select 1 from invoice_cover ic where %1)")
+        .arg(tieOfLine(QStringLiteral("ic"), alias + QStringLiteral(".ch_no")));
 }
 
 QString discountFree(const QString& alias) {
-    return QStringLiteral(
-               "not exists (select 1 from invoice_cover ic where ic.ic_hal_no = %1.cs_no)")
-        .arg(alias);
+    return QStringLiteral("not exists (select 1 from invoice_cover ic where %1)")
+        .arg(tieOfDiscount(QStringLiteral("ic"), alias + QStringLiteral(".cs_no")));
 }
 
-QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
-    // A link is another's unless it names the invoice edited; -1 names no invoice, and a link
-    // without a paper invoice (electronic, carried over) never counts as the edited one's.
-    params << db::Param{QStringLiteral("own_te"), own.texNo ? own.texNo : -1}
-           << db::Param{QStringLiteral("own_bi"), own.bilNo ? own.bilNo : -1};
+namespace {
+
+// No tie matching `tie` (on invoice_cover ic) but one that names `own`, the invoice edited. A
+// link is another's unless it names that invoice; -1 names no invoice, and a link without a
+// paper invoice (electronic, carried over) never counts as the edited one's. The parameters,
+// named from `prefix`, are added to `params`.
+QString freeBut(const QString& tie, const CoverOwner& own, db::Params& params,
+                const QString& prefix) {
+    params << db::Param{prefix + QStringLiteral("te"), own.texNo ? own.texNo : -1}
+           << db::Param{prefix + QStringLiteral("bi"), own.bilNo ? own.bilNo : -1};
     return QStringLiteral(
-               "not exists (select 1 from invoice_cover ic where ic.ic_ch_no = %1.ch_no and "
-               "coalesce(ic.ic_te_no, 0) <> :own_te and coalesce(ic.ic_bi_no, 0) <> :own_bi)")
-        .arg(alias);
+               "not exists (select 1 from invoice_cover ic where %1 and "
+               "coalesce(ic.ic_te_no, 0) <> :%2te and coalesce(ic.ic_bi_no, 0) <> :%2bi)")
+        .arg(tie, prefix);
+}
+
+}  // namespace
+
+QString lineFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
+    return freeBut(tieOfLine(QStringLiteral("ic"), alias + QStringLiteral(".ch_no")), own, params,
+                   QStringLiteral("own_"));
 }
 
 QString discountFreeBut(const QString& alias, const CoverOwner& own, db::Params& params) {
-    params << db::Param{QStringLiteral("own_hal_te"), own.texNo ? own.texNo : -1}
-           << db::Param{QStringLiteral("own_hal_bi"), own.bilNo ? own.bilNo : -1};
-    return QStringLiteral(
-               "not exists (select 1 from invoice_cover ic where ic.ic_hal_no = %1.cs_no and "
-               "coalesce(ic.ic_te_no, 0) <> :own_hal_te and coalesce(ic.ic_bi_no, 0) <> "
-               ":own_hal_bi)")
-        .arg(alias);
+    return freeBut(tieOfDiscount(QStringLiteral("ic"), alias + QStringLiteral(".cs_no")), own,
+                   params, QStringLiteral("own_hal_"));
 }
 
 QString AlreadyCovered::message() {
@@ -493,13 +529,13 @@ bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request) {
 
 QList<int> deductedDiscounts(Tdbmdl_f& dm, const CoverOwner& owner) {
     QList<int> out;
-    const int no = owner.texNo ? owner.texNo : owner.bilNo;
+    const int no = invoiceKey(owner);
     if (no == 0) return out;
     for (const db::Row& r :
          db::rows(*dm.List_Transaction1,
-                  QStringLiteral("select ic_hal_no from invoice_cover where %1 = :no and "
+                  QStringLiteral("select ic_hal_no from invoice_cover where %1 and "
                                  "ic_hal_no is not null order by ic_hal_no")
-                      .arg(owner.texNo ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no")),
+                      .arg(tieOfInvoice({}, QStringLiteral("no"))),
                   {{QStringLiteral("no"), no}}))
         out << int(r.integer("ic_hal_no"));
     return out;
@@ -515,9 +551,10 @@ FreeOfDeal freeOfDeal(Tdbmdl_f& dm, int header, const QString& vatKinds, bool wi
                   QStringLiteral("select m.ch_no, m.ch_vat, m.ch_pr_pummyung, m.ch_pr_gukuk, "
                                  "m.ch_salesu, m.ch_saledan, m.ch_salegum, m.ch_salevat, "
                                  "m.ch_salesum, c.ic_ch_no from maechul m left join "
-                                 "invoice_cover c on c.ic_ch_no = m.ch_no where m.ch_dno = :no "
-                                 "and m.ch_vat in (%1) order by m.ch_no")
-                      .arg(literals(vatKinds)),
+                                 "invoice_cover c on %1 where m.ch_dno = :no and m.ch_vat in "
+                                 "(%2) order by m.ch_no")
+                      .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no")),
+                           literals(vatKinds)),
                   p)) {
         f.lines << FreeOfDeal::Line{int(r.integer("ch_no")),  r.text("ch_vat").trimmed(),
                                     r.text("ch_pr_pummyung"), r.text("ch_pr_gukuk"),
@@ -546,16 +583,13 @@ FreeOfDeal freeOfDeal(Tdbmdl_f& dm, int header, const QString& vatKinds, bool wi
 
 void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
     db::Transaction& tr = *dm.Work_Transaction1;
-    const bool tax = owner.texNo != 0;
-    const int no = tax ? owner.texNo : owner.bilNo;
+    const int no = invoiceKey(owner);
     if (no == 0) return;
-    const QString column = tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
+    const QString mine = tieOfInvoice({}, QStringLiteral("no"));
     const db::Params p{{QStringLiteral("no"), no}};
     QList<int> headers;
     for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral("select distinct ic_dno from invoice_cover where %1 = :no").arg(column),
-             p))
+             tr, QStringLiteral("select distinct ic_dno from invoice_cover where %1").arg(mine), p))
         headers << int(r.integer("ic_dno"));
     headers = distinctSorted(headers);
     // The deal headers before the invoice, as every save takes them.
@@ -566,15 +600,14 @@ void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
                      .arg(names),
                  q);
     });
-    db::exec(tr, QStringLiteral("delete from invoice_cover where %1 = :no").arg(column), p);
+    db::exec(tr, QStringLiteral("delete from invoice_cover where %1").arg(mine), p);
     clearMarks(dm, headers);
 }
 
 void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
-    const int no = owner.texNo ? owner.texNo : owner.bilNo;
+    const int no = invoiceKey(owner);
     if (no == 0) return;
     db::Transaction& tr = *dm.Work_Transaction1;
-    const QString column = owner.texNo ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
     // The headers it is to cover and those it covered, before the invoice, as every save takes
     // them.
     const QList<int> headers =
@@ -583,9 +616,9 @@ void replaceCover(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& req
         p << db::Param{QStringLiteral("own"), no};
         db::rows(tr,
                  QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) or cs_no in "
-                                "(select ic_dno from invoice_cover where %2 = :own) order by "
-                                "cs_no with lock")
-                     .arg(names, column),
+                                "(select ic_dno from invoice_cover where %2) order by cs_no "
+                                "with lock")
+                     .arg(names, tieOfInvoice({}, QStringLiteral("own"))),
                  p);
     });
     // Its own links go, the marks of their headers following; whatever is covered then is

@@ -39,6 +39,20 @@ struct CoverOwner {
     }
 };
 
+// The tie's keys as the file's indexes hold them (db/41-cover-keys.sql): every read that finds
+// ties by line, 할인 or paper invoice names them through these, in the very expression of the
+// index, or the engine reads the whole table. `tie` is the alias of invoice_cover, empty for
+// none.
+// The condition that the tie covers goods line `line` (an SQL expression of its ch_no).
+QString tieOfLine(const QString& tie, const QString& line);
+// The condition that the tie deducts 할인 header `header` (an SQL expression of its cs_no).
+QString tieOfDiscount(const QString& tie, const QString& header);
+// The condition that the tie names the paper invoice of parameter `param` ("no" for :no), whose
+// value invoiceKey gives.
+QString tieOfInvoice(const QString& tie, const QString& param);
+// That parameter's value for a paper invoice; 0 for an electronic one, which names none.
+int invoiceKey(const CoverOwner& owner);
+
 // The SQL condition that goods line `alias`.ch_no is covered by no invoice but `own`, the paper
 // invoice being edited (a new invoice owns none), whose lines an edit may carry again; the
 // parameters it names are added to `params`.
