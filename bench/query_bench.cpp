@@ -234,11 +234,21 @@ double median(std::vector<double> v) {
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The medians of the last run, for the closing line: by the clock and by processor time.
+// The medians of the last run, for the closing line: by the clock and by processor time. Beside
+// the ratio of the medians, the median of each round's own ratio: the two reads of a round ran
+// minutes apart at most, so a machine that grew busier between rounds weighs on both alike.
 struct Medians {
     double bare = 0, query = 0, oneLine = 0;
     double bareCpu = 0, queryCpu = 0, oneLineCpu = 0;
+    double queryRound = 0, queryRoundCpu = 0;
 } gMedians;
+
+double medianRatio(const std::vector<double>& over, const std::vector<double>& under) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < over.size() && i < under.size(); ++i)
+        ratios.push_back(over[i] / under[i]);
+    return median(ratios);
+}
 
 void BM_MillionLines(benchmark::State& state) {
     struct Contender {
@@ -299,13 +309,17 @@ void BM_MillionLines(benchmark::State& state) {
     }
     gMedians = {median(contenders[0].rates),    median(contenders[1].rates),
                 median(contenders[2].rates),    median(contenders[0].cpuRates),
-                median(contenders[1].cpuRates), median(contenders[2].cpuRates)};
+                median(contenders[1].cpuRates), median(contenders[2].cpuRates),
+                medianRatio(contenders[1].rates, contenders[0].rates),
+                medianRatio(contenders[1].cpuRates, contenders[0].cpuRates)};
     state.counters["bare_rows_per_s"] = gMedians.bare;
     state.counters["query_rows_per_s"] = gMedians.query;
     state.counters["oneline_rows_per_s"] = gMedians.oneLine;
     state.counters["query_ratio"] = gMedians.query / gMedians.bare;
     state.counters["oneline_ratio"] = gMedians.oneLine / gMedians.bare;
     state.counters["query_cpu_ratio"] = gMedians.queryCpu / gMedians.bareCpu;
+    state.counters["query_round_ratio"] = gMedians.queryRound;
+    state.counters["query_round_cpu_ratio"] = gMedians.queryRoundCpu;
     state.counters["oneline_cpu_ratio"] = gMedians.oneLineCpu / gMedians.bareCpu;
     // Where the query layer's time goes: fetching into the row store, and reading the fields.
     state.counters["query_open_s"] = median(opens);
@@ -440,6 +454,10 @@ int suites::queryBench(int argc, char** argv) {
             "by processor time:    bare client interface %.0f rows/s, query layer %.0f rows/s "
             "(ratio %.3f), one-line layer %.0f rows/s (ratio %.3f)\n",
             m.bareCpu, m.queryCpu, m.queryCpu / m.bareCpu, m.oneLineCpu, m.oneLineCpu / m.bareCpu);
+    if (m.bare > 0)
+        std::printf("median of the rounds' own ratios, query layer to bare: %.3f by the clock, "
+                    "%.3f by processor time\n",
+                    m.queryRound, m.queryRoundCpu);
     benchmark::Shutdown();
     database.close();
     return 0;

@@ -318,6 +318,51 @@ TEST_F(QueryTest, EqualTextsReadRowAfterRowAreOneSharedString) {
     EXPECT_EQ(codes[0], QStringLiteral("AB"));
 }
 
+// A text met anywhere before in the read, not only in the row above, is the string made for it
+// then: a list that goes back and forth between a few customers or products makes each name
+// once. Texts alike in all but one letter, and texts met again after thousands of others, still
+// read as stored.
+TEST_F(QueryTest, TextsMetAgainAreSharedAndAlikeTextsKeptApart) {
+    const QString base = QStringLiteral("가나다라마바사아자차");
+    QStringList alike{base};
+    for (int i = 0; i < base.size(); ++i) {  // each letter in turn one syllable on
+        QString t = base;
+        t[i] = QChar(t[i].unicode() + 1);
+        alike << t;
+    }
+    const QStringList codes{QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")};
+    struct Stored {
+        QString name, code;
+    };
+    QList<Stored> stored;
+    for (int round = 0; round < 3; ++round)
+        for (const QString& t : alike) stored.append({t, codes[stored.size() % 3]});
+    for (int i = 0; i < 3000; ++i) stored.append({QStringLiteral("거래처%1").arg(i), codes[0]});
+    for (const QString& t : alike) stored.append({t, codes[1]});
+    w.setSql(QStringLiteral("insert into t (id, name, code) values (:id, :n, :c)"));
+    for (int i = 0; i < stored.size(); ++i) {
+        w.bind(QStringLiteral("id"), i + 1);
+        w.bind(QStringLiteral("n"), stored[i].name);
+        w.bind(QStringLiteral("c"), stored[i].code);
+        w.execSql();
+    }
+    write.commit();
+    r.setSql(QStringLiteral("select name, code from t order by id"));
+    r.open();
+    ASSERT_EQ(r.recordCount(), stored.size());
+    QList<QString> names, readCodes;
+    int wrong = 0;
+    for (r.first(); !r.eof(); r.next()) {
+        names << r.fieldByName(QStringLiteral("name")).asString();
+        readCodes << r.fieldByName(QStringLiteral("code")).asString();
+        if (names.back() != stored[r.recNo()].name || readCodes.back() != stored[r.recNo()].code)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    for (int i = 3; i < 3 * int(alike.size()); ++i)
+        EXPECT_TRUE(readCodes[i].isSharedWith(readCodes[i - 3])) << "row " << i + 1;
+}
+
 // A read of many rows spans many storage blocks; every row and NULL must come back as stored.
 TEST_F(QueryTest, ManyRowsAcrossStorageBlocks) {
     w.setSql(QStringLiteral("insert into t (name, amount) values (:n, :a)"));

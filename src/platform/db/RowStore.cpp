@@ -111,7 +111,8 @@ void RowStore::describe(IMessageMetadata* meta) {
     for (const Column& c : cols_) widest += c.type == SQL_BLOB ? 4 : 2 + c.length;
     narrowOffsets_ = widest < kNullCell16;
     rowMost_ = widest;
-    texts_.assign(cols_.size(), TextSlot());
+    texts_.clear();
+    texts_.resize(cols_.size());
 }
 
 void RowStore::clear() {
@@ -120,7 +121,7 @@ void RowStore::clear() {
     blockUsed_ = blockSize_ = 0;
     blobs_.clear();
     // The cells the texts were made from go with the blocks.
-    for (TextSlot& slot : texts_) slot = TextSlot();
+    for (ColumnTexts& t : texts_) t = ColumnTexts();
 }
 
 // Row storage grows in blocks that double from small to a few megabytes, so that a look-up of
@@ -516,21 +517,78 @@ QVariant Field::value() const {
     }
 }
 
-// A text cell's text. One equal to the text of the column read last is that text again, shared:
-// no new string for the date or class a loop meets row after row.
+namespace {
+
+uint64_t load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// A text's place in its column's table, from its length and at most 24 of its bytes: the first,
+// middle and last eight (all of a shorter one). Texts alike there share a slot and are told
+// apart by their bytes.
+uint32_t textHash(const char* bytes, uint16_t len) {
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = (uint64_t(len) + 1) * k;
+    if (len >= 8) {
+        h = (h ^ load8(bytes)) * k;
+        h = (h ^ load8(bytes + len / 2 - 4)) * k;
+        h = (h ^ load8(bytes + len - 8)) * k;
+    } else {
+        uint64_t v = 0;
+        for (uint16_t i = 0; i < len; ++i) v |= uint64_t(uint8_t(bytes[i])) << (8 * i);
+        h = (h ^ v) * k;
+    }
+    return uint32_t(h >> 32);
+}
+
+bool sameText(const char* cell, const char* other, uint16_t len) {
+    uint16_t n;
+    std::memcpy(&n, other, 2);
+    return n == len && std::memcmp(cell + 2, other + 2, len) == 0;
+}
+
+}  // namespace
+
+void RowStore::growTexts(ColumnTexts& t) {
+    const uint32_t size = t.table ? std::min((t.mask + 1) * 4, kTextSlotsMost) : kTextSlotsFirst;
+    auto table = std::make_unique<TextSlot[]>(size);
+    // The texts made so far move along; two that now share a slot keep the first.
+    for (uint32_t i = 0; t.table && i <= t.mask; ++i) {
+        TextSlot& old = t.table[i];
+        if (!old.cell) continue;
+        uint16_t len;
+        std::memcpy(&len, old.cell, 2);
+        TextSlot& slot = table[textHash(old.cell + 2, len) & (size - 1)];
+        if (!slot.cell) slot = std::move(old);
+    }
+    t.table = std::move(table);
+    t.mask = size - 1;
+    t.misses = 0;
+    t.last = nullptr;
+}
+
+// A text cell's text: the one read last from the column (a loop meets the same date or class
+// row after row), else one made before from the same bytes, else made now and kept.
 QString RowStore::text(int col, const char* cell) const {
-    TextSlot& slot = texts_[size_t(col)];
+    ColumnTexts& t = texts_[size_t(col)];
     uint16_t len;
     std::memcpy(&len, cell, 2);
-    if (slot.cell) {
-        uint16_t last;
-        std::memcpy(&last, slot.cell, 2);
-        if (slot.cell == cell || (last == len && std::memcmp(slot.cell + 2, cell + 2, len) == 0))
-            return slot.text;
+    if (t.last && (t.last->cell == cell || sameText(cell, t.last->cell, len))) return t.last->text;
+    if (!t.table) growTexts(t);
+    const uint32_t hash = textHash(cell + 2, len);
+    TextSlot* slot = &t.table[hash & t.mask];
+    if (!slot->cell || !sameText(cell, slot->cell, len)) {
+        if (++t.misses > 2 * (t.mask + 1) && t.mask + 1 < kTextSlotsMost) {
+            growTexts(t);
+            slot = &t.table[hash & t.mask];
+        }
+        slot->cell = cell;
+        slot->text = QString::fromUtf8(cell + 2, len);
     }
-    slot.cell = cell;
-    slot.text = QString::fromUtf8(cell + 2, len);
-    return slot.text;
+    t.last = slot;
+    return slot->text;
 }
 
 QString Field::asString() const {

@@ -138,14 +138,24 @@ class RowStore {
     mutable qint64 searches_ = 0;
     bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
     size_t rowMost_ = 0;         // the bytes of the widest row the columns allow
-    // The text of each column read last, with the cell it was made from: a loop reads the same
-    // text row after row (a date, a class, a customer), and each one equal to the last is
-    // handed out shared instead of made anew.
+    // The texts made for each column, kept by their bytes: a list meets the same dates, classes,
+    // customers and products again and again, and a text met before is handed out shared
+    // instead of made anew. A column's table starts small and grows while new texts keep
+    // missing it, up to a bound: a read of a few rows costs no more than before, and a long one
+    // finds its products and customers there.
     struct TextSlot {
-        const char* cell = nullptr;
+        const char* cell = nullptr;  // the cell it was made from: its length and bytes
         QString text;
     };
-    mutable std::vector<TextSlot> texts_;
+    struct ColumnTexts {
+        std::unique_ptr<TextSlot[]> table;
+        uint32_t mask = 0;    // the number of slots less one
+        uint32_t misses = 0;  // since the table last grew
+        const TextSlot* last = nullptr;
+    };
+    static constexpr uint32_t kTextSlotsFirst = 16, kTextSlotsMost = 4096;
+    static void growTexts(ColumnTexts& t);
+    mutable std::vector<ColumnTexts> texts_;
 };
 
 }  // namespace db
