@@ -201,8 +201,8 @@ TEST_F(BrokenLinkTest, EveryReportsFirstSearchAfterABreakReads) {
 // window's own and the grid's, until it is searched again; searched again, it is whole. A list
 // whose next page is a statement of its own reads it on the attachment made since, unmarked.
 TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSearchedAgain) {
-    // More deal lines, money entries and deal headers of each kind than the first page of any
-    // list holds, on the working day, and more sales on the last day of the month (the sales
+    // More deal lines, money entries, deal headers of each kind and paper invoices of both kinds
+    // than the first page of any list holds, on the working day, and more sales on the last day of the month (the sales
     // profit opens on today alone).
     const QString block =
         QStringLiteral(
@@ -224,7 +224,11 @@ TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSea
             "ch_salevat, ch_salesum, ch_dno) values ('2026-12-31', 'A', %1, 'C1', '가나상사', "
             "%2, 'P1', '콜라', 1, 100, 100, 10, 110, 200000 + :i); "
             "insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, cs_gbcode_first) values "
-            "('2026-12-12', %1, 110, 'A'); i = i + 1; end end")
+            "('2026-12-12', %1, 110, 'A'); "
+            "insert into tex (te_date, te_gubun, te_salegum, te_salevat, te_salesum, te_name) "
+            "values ('2026-12-12', '매출', 100, 10, 110, '가나상사'); "
+            "insert into bil (bi_date, bi_gubun, bi_salesum, bi_name) "
+            "values ('2026-12-12', '매출', 100, '가나상사'); i = i + 1; end end")
             .arg(customerNo("C1"))
             .arg(productNo("P1"));
     dm->write([&] {
