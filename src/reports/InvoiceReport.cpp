@@ -134,7 +134,9 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
             shown << QStringLiteral("m.") + totals[i];
         }
         // The latest invoice: its date, then its number as eleven digits (10^10 + no), so
-        // that the text's order is the date's and then the number's.
+        // that the text's order is the date's and then the number's. It is read back by a left
+        // join, which keeps the partners outermost: with the period bound as parameters the
+        // engine may otherwise read every invoice of the file and merge the groups once each.
         lines << QStringLiteral("select i.%1saup, i.%1name, i.%1captain, m.counta, %2 from (")
                      .arg(p, shown.join(QStringLiteral(", ")))
               << QStringLiteral(
@@ -149,7 +151,7 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
               << where << QStringLiteral("group by %1saup, %1name, %1captain) g").arg(p)
               << QStringLiteral("group by 1, 2, 3) m")
               << QStringLiteral(
-                     "join %1 i on i.%2no = cast(substring(m.latest from 11) as bigint) - "
+                     "left join %1 i on i.%2no = cast(substring(m.latest from 11) as bigint) - "
                      "10000000000")
                      .arg(table, p)
               << QStringLiteral("order by m.partner, i.%1name, i.%1captain").arg(p);
