@@ -100,24 +100,25 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
     QStringList lines;
     if (kind.summary) {
         // One row per partner, by the number alone: a partner renamed within the period, or
-        // whose 대표 changed, is one partner of the tax office's table, shown under the name and
-        // 대표 of its latest invoice (by date, then the later of two on one day). A partner is its
-        // number's characters without the dashes and blanks between them, so "1228145738" and
-        // "122-81-45738" are one; a buyer without a number (empty or never stored) is known by
-        // its name and 대표 alone, a row of each. 매수 counts every invoice, with or without
-        // the partner's 업태.
-        // The invoices are summed per stored number, name and 대표 first, and only those few
-        // rows are merged per partner: a window over every invoice of a year costs several times
-        // the grouping.
+        // whose 대표 changed, is one partner of the tax office's table, shown under the number,
+        // name and 대표 of its latest invoice (by date, then the later of two on one day). A
+        // partner is its number's characters without the dashes and blanks between them, so
+        // "1228145738" and "122-81-45738" are one; a buyer without a number (empty or never
+        // stored) is known by its name and 대표 alone, a row of each. 매수 counts every invoice,
+        // with or without the partner's 업태.
+        // The invoices are summed per stored number, name and 대표 first, each such group
+        // keeping its latest invoice as date and number in one sortable text; only those few
+        // rows are merged per partner, and the partner's latest invoice is read back by its
+        // number for the name shown. A window over the groups costs more than the whole
+        // grouping on this engine. The number is cleaned byte by byte (as octets): the data
+        // file's multibyte character set makes replace many times dearer, and a number's
+        // dashes and blanks are plain ASCII bytes that no Korean character contains.
+        const QString table = kind.exempt ? QStringLiteral("bil") : QStringLiteral("tex");
         const QString partner =
-            QStringLiteral("replace(replace(trim(coalesce(%1saup, '')), '-', ''), ' ', '')")
+            QStringLiteral("replace(replace(coalesce(cast(%1saup as varchar(32) character set "
+                           "octets), _octets ''), _octets '-', _octets ''), _octets ' ', "
+                           "_octets '')")
                 .arg(p);
-        const QString partition =
-            QStringLiteral(
-                "partition by partner, case when partner = '' then %1name end, case when partner "
-                "= '' then %1captain end")
-                .arg(p);
-        const QString over = QStringLiteral("over (%1)").arg(partition);
         const QStringList totals = kind.exempt ? QStringList{QStringLiteral("totalsum")}
                                                : QStringList{QStringLiteral("totalgum"),
                                                              QStringLiteral("totalvat"),
@@ -126,25 +127,34 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
                                                : QStringList{QStringLiteral("salegum"),
                                                              QStringLiteral("salevat"),
                                                              QStringLiteral("salesum")};
-        QStringList groupSums, partnerSums;
+        QStringList groupSums, partnerSums, shown;
         for (int i = 0; i < totals.size(); ++i) {
             groupSums << QStringLiteral("sum(%1%2) as %3").arg(p, fields[i], totals[i]);
-            partnerSums << QStringLiteral("sum(%1) %2 as %1").arg(totals[i], over);
+            partnerSums << QStringLiteral("sum(%1) as %1").arg(totals[i]);
+            shown << QStringLiteral("m.") + totals[i];
         }
-        lines << QStringLiteral("select %1saup, %1name, %1captain, counta, %2 from (")
-                     .arg(p, totals.join(QStringLiteral(", ")))
+        // The latest invoice: its date, then its number as eleven digits (10^10 + no), so
+        // that the text's order is the date's and then the number's. It is read back by a left
+        // join, which keeps the partners outermost: with the period bound as parameters the
+        // engine may otherwise read every invoice of the file and merge the groups once each.
+        lines << QStringLiteral("select i.%1saup, i.%1name, i.%1captain, m.counta, %2 from (")
+                     .arg(p, shown.join(QStringLiteral(", ")))
               << QStringLiteral(
-                     "select %1saup, %1name, %1captain, partner, sum(invoices) %2 as counta, %3, "
-                     "row_number() over (%4 order by latest desc) as nth from (")
-                     .arg(p, over, partnerSums.join(QStringLiteral(", ")), partition)
+                     "select partner, case when partner = _octets '' then %1name end as noname, "
+                     "case when partner = _octets '' then %1captain end as noceo, sum(invoices) "
+                     "as counta, %2, max(latest) as latest from (")
+                     .arg(p, partnerSums.join(QStringLiteral(", ")))
               << QStringLiteral(
                      "select %1saup, %1name, %1captain, %2 as partner, count(*) as invoices, %3, "
-                     "max(%1date || lpad(%1no, 10, '0')) as latest from %4")
-                     .arg(p, partner, groupSums.join(QStringLiteral(", ")),
-                          kind.exempt ? QStringLiteral("bil") : QStringLiteral("tex"))
+                     "max(%1date || (10000000000 + %1no)) as latest from %4")
+                     .arg(p, partner, groupSums.join(QStringLiteral(", ")), table)
               << where << QStringLiteral("group by %1saup, %1name, %1captain) g").arg(p)
-              << QStringLiteral(") x") << QStringLiteral("where nth = 1")
-              << QStringLiteral("order by partner, %1name, %1captain").arg(p);
+              << QStringLiteral("group by 1, 2, 3) m")
+              << QStringLiteral(
+                     "left join %1 i on i.%2no = cast(substring(m.latest from 11) as bigint) - "
+                     "10000000000")
+                     .arg(table, p)
+              << QStringLiteral("order by m.partner, i.%1name, i.%1captain").arg(p);
     } else {
         lines << (kind.exempt
                       ? QStringLiteral("select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "

@@ -241,3 +241,40 @@ TEST_F(InvoiceReportTest, BuyersWithoutANumberAreARowPerNameAndCeo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two buyers without a number who share a name but not a 대표 are two rows; a numbered partner
+// whose two spellings both invoiced on its last day shows the name of the later number of that
+// day, even when an earlier day's invoice was written after both.
+TEST_F(InvoiceReportTest, SameNameOtherCeoAndTheLaterOfOneDayDecide) {
+    exec({
+        QStringLiteral("insert into tex (te_date, te_gubun, te_saup, te_name, te_captain, "
+                       "te_salegum, te_salevat, te_salesum) values ('2026-12-05', '매출', '', "
+                       "'한솔식당', '김한솔', 100, 10, 110)"),
+        QStringLiteral("insert into tex (te_date, te_gubun, te_saup, te_name, te_captain, "
+                       "te_salegum, te_salevat, te_salesum) values ('2026-12-06', '매출', null, "
+                       "'한솔식당', '박한솔', 200, 20, 220)"),
+        tax("2026-12-10", "매출", "777-77-77777", "새이름", "새대표", "도소매", 10),
+        tax("2026-12-10", "매출", "7777777777", "옛이름", "옛대표", "도소매", 20),
+        // Written last, dated earlier: not the latest invoice.
+        tax("2026-12-02", "매출", "777 77 77777", "틀린이름", "틀린대표", "도소매", 30),
+    });
+    auto* w = open<TReportTax2_f>("MReportTax2");
+    ASSERT_NE(w, nullptr);
+    search(w, kFirst, kLast);
+    const QStringList names = texts(w, "cxGrid1TV1coname");
+    const QStringList ceos = texts(w, "cxGrid1TV1ceo");
+    EXPECT_EQ(names.mid(0, 2), (QStringList{"한솔식당", "한솔식당"}));
+    EXPECT_EQ(ceos.mid(0, 2), (QStringList{"김한솔", "박한솔"}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum").at(0), 100);
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum").at(1), 200);
+    const int row = int(texts(w, "cxGrid1TV1conumber").indexOf(QStringLiteral("777-77-77777")));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(names.value(row), QStringLiteral("옛이름"));
+    EXPECT_EQ(ceos.value(row), QStringLiteral("옛대표"));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count").at(size_t(row)), 3);
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum").at(size_t(row)), 60);
+}
+
+}  // namespace
