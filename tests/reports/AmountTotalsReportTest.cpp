@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include "platform/db/Database.h"
 #include "reports/AmountTotalsReport.h"
 #include "reports/JournalFixture.h"
 
@@ -175,6 +176,153 @@ TEST_F(AmountTotalsReportTest, MoneyTotalsListADateOfDiscountsOrTransfersAloneWi
     // The print's title is the period alone; without the right nothing is printed.
     EXPECT_TRUE(printedTexts(w).contains(QStringLiteral("기간 : 2026-12-01 ~ 2026-12-31")));
     expectPrintAndExportRefused(w);
+}
+
+// Three months of headers with what a reading of kept sums could get wrong: periods that start
+// or end within a month or lie inside one, a customer renamed within a month, customers and
+// employees of number 0 and NULL, a customer with headers of other kinds only, a header moved to
+// another month, headers deleted again, and amounts with fractions.
+class AmountTotalsAcrossMonthsTest : public JournalTest {
+  protected:
+    void SetUp() override {
+        JournalTest::SetUp();
+        addHeader({"2026-11-10", "A", "C1", "가나상사", "E1", 1000});
+        const qint64 half = addHeader({"2026-11-20", "A", "C1", "가나상사", "E1", 2000});
+        addHeader({"2026-11-30", "E", "C2", "다라유통", "E2", 300});
+        const qint64 gone = addHeader({"2026-11-25", "B", "C2", "다라유통", "E2", 800});
+        addHeader({"2026-12-01", "A", "C1", "가나상사", "E1", 11000});
+        addHeader({"2026-12-03", "A", "C1", "가나상사(신)", "E1", 1100});
+        addHeader({"2026-12-03", "G", "C1", "가나상사(신)", "E1", 100});
+        addHeader({"2026-12-10", "B", "Z1", "폐업상사", "", 500});
+        const qint64 none = addHeader({"2026-12-12", "A", "C2", "다라유통", "E2", 700});
+        addHeader({"2026-12-15", "K", "C3", "O''Neil Trading", "E2", 900});
+        const qint64 moved = addHeader({"2026-12-18", "A", "C2", "다라유통", "E2", 4000});
+        const qint64 old = addHeader({"2026-12-22", "A", "C1", "가나상사(구)", "E1", 5000});
+        addHeader({"2026-12-28", "A", "C1", "가나상사 ", "E1", 10});
+        addHeader({"2027-01-02", "A", "C1", "가나상사", "E1", 999});
+        const qint64 noKind = addHeader({"2027-01-05", "A", "C3", "O''Neil Trading", "E2", 60});
+        addHeader({"2027-01-25", "D", "C1", "가나상사", "E1", -77});
+        const qint64 noDate = addHeader({"2027-01-10", "A", "C2", "다라유통", "E2", 123});
+        const auto at = [](qint64 no) { return QString::number(no); };
+        exec({"update maechul_sum set cs_salesum = 2000.5 where cs_no = " + at(half),
+               "update maechul_sum set cs_salesum = 700.25, cs_cu_no = null, cs_cucode = null, "
+               "cs_cunick = null, cs_da_no = null, cs_dacode = null, cs_daname = null "
+               "where cs_no = " + at(none),
+               "update maechul_sum set cs_date = '2027-01-18', cs_salesum = 4000.5 where cs_no = " +
+                   at(moved),
+               "update maechul_sum set cs_gbcode_first = null where cs_no = " + at(noKind),
+               "update maechul_sum set cs_date = null where cs_no = " + at(noDate),
+               "delete from maechul_sum where cs_no = " + at(gone),
+               "delete from maechul_sum where cs_no = " + at(old)});
+    }
+
+    struct Period {
+        QDate from, to;
+    };
+    // Periods whose edges fall within a month, on a month's first or last day, or inside one.
+    const std::vector<Period> periods = {{QDate(2026, 11, 15), QDate(2027, 1, 20)},
+                                         {QDate(2026, 12, 5), QDate(2026, 12, 20)},
+                                         {QDate(2026, 11, 1), QDate(2027, 1, 31)},
+                                         {QDate(2026, 12, 1), QDate(2027, 1, 15)},
+                                         {QDate(2026, 10, 31), QDate(2027, 2, 1)},
+                                         {QDate(2026, 11, 25), QDate(2026, 11, 25)}};
+    static constexpr const char* kMenus[] = {"MReportCommon7", "MReportCommon8",
+                                             "MReportEmployee7"};
+
+    // Everything the three windows show over each period: every cell of every shown row with
+    // its number, whether it is grey, and every footer.
+    QStringList shown() {
+        QStringList out;
+        for (const char* menu : kMenus) {
+            auto* w = open<reports::AmountTotalsReport>(menu);
+            if (!w) {
+                ADD_FAILURE() << menu;
+                return out;
+            }
+            for (const Period& p : periods) {
+                search(w, p.from, p.to);
+                out << QStringLiteral("%1 %2 ~ %3")
+                           .arg(QLatin1String(menu), p.from.toString(Qt::ISODate),
+                                p.to.toString(Qt::ISODate));
+                const ui::GridData& d = w->grid();
+                for (const int row : rows(w)) {
+                    QStringList cells;
+                    for (int c = 0; c < d.columnCount(); ++c) {
+                        cells << d.displayText(row, c);
+                        if (d.column(c).numeric) cells << QString::number(d.number(row, c), 'g', 17);
+                        if (d.cellStyle(row, c) == &main->ZeroNo) cells << QStringLiteral("grey");
+                    }
+                    out << cells.join(u'|');
+                }
+                QStringList footers;
+                for (int i = 0; i < int(d.footerSummaries().size()); ++i)
+                    footers << d.footerText(i);
+                out << footers.join(u'|');
+            }
+            closeAll();
+        }
+        return out;
+    }
+
+    // The file as one made before the kept sums: without their tables and what reads them.
+    void dropKeptSums() {
+        dm->disconnectAll();
+        {
+            db::Database d;
+            d.databaseName = dataFile();
+            d.connect();
+            const QStringList tables = {QStringLiteral("DEAL_PARTY_MONTH"),
+                                        QStringLiteral("DEAL_DAY")};
+            QStringList drops;
+            for (const QString& dependent : testsupport::allRows(
+                     &d, QStringLiteral("select distinct trim(rdb$dependent_name), "
+                                        "rdb$dependent_type from rdb$dependencies where "
+                                        "rdb$depended_on_name in ('DEAL_PARTY_MONTH', "
+                                        "'DEAL_DAY') and rdb$dependent_type in (2, 5)"))) {
+                const QStringList f = dependent.split(u'|');
+                drops << QStringLiteral("drop %1 %2").arg(
+                    f[1] == u"2" ? QStringLiteral("trigger") : QStringLiteral("procedure"), f[0]);
+            }
+            for (const QString& t : tables)
+                if (!testsupport::allRows(&d, QStringLiteral("select 1 from rdb$relations where "
+                                                             "rdb$relation_name = '%1'")
+                                                  .arg(t))
+                         .isEmpty())
+                    drops << QStringLiteral("drop table ") + t;
+            for (const QString& s : drops) d.executeImmediate(s);
+            d.close();
+        }
+        dm->connectMain(dataFile());
+    }
+};
+
+// The three windows show the same rows, cells, grey cells and footers over every period as the
+// headers themselves give, on a file without the kept sums.
+TEST_F(AmountTotalsAcrossMonthsTest, KeptSumsShowWhatTheHeadersGive) {
+    const QStringList kept = shown();
+    dropKeptSums();
+    const QStringList headers = shown();
+    EXPECT_EQ(kept, headers);
+    // What the headers give, checked on its own: the moved header counts in January, the deleted
+    // ones nowhere, the fractions as stored, the headers of other kinds and of NULL keys on rows
+    // of their own.
+    ASSERT_FALSE(kept.isEmpty());
+    auto* w = open<reports::AmountTotalsReport>("MReportCommon8");
+    ASSERT_NE(w, nullptr);
+    search(w, periods[0].from, periods[0].to);
+    EXPECT_EQ(texts(w, "cxGrid1TV1cunick"),
+              (QStringList{"", "가나상사", "가나상사(신)", "다라유통", "O'Neil Trading", "폐업상사"}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1mc"), (std::vector<double>{700.25, 14009.5, 1100, 4000.5, 0, 0}));
+    closeAll();
+    auto* e = open<reports::AmountTotalsReport>("MReportEmployee7");
+    ASSERT_NE(e, nullptr);
+    search(e, periods[2].from, periods[2].to);
+    EXPECT_EQ(texts(e, "cxGrid1TV1daname"), (QStringList{"", "", "김철수", "이영희"}));
+    closeAll();
+    auto* d = open<reports::AmountTotalsReport>("MReportCommon7");
+    ASSERT_NE(d, nullptr);
+    search(d, periods[5].from, periods[5].to);
+    EXPECT_EQ(d->grid().recordCount(), 0);
 }
 
 }  // namespace
