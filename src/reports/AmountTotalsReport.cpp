@@ -3,9 +3,11 @@
 #include <QHash>
 #include <algorithm>
 
+#include "common/data/Catalog.h"
 #include "common/data/dbmdl.h"
 #include "common/stock/StockCosting.h"
 #include "common/window/ListRead.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
@@ -113,12 +115,41 @@ const AmountTotalsKind& amountTotalsKind(const QString& className) {
 
 namespace {
 
-// The statement of the kind over the rows that `where` picks: the date column's condition.
-ReportQuery statementWhere(const AmountTotalsKind& kind, const QString& where, db::Params binds) {
+// Where a statement sums from: the table, its columns of the key (as the window names them,
+// "cs_cucode" or "dp_cucode as cs_cucode"), of the kind and of the amount.
+struct Source {
+    QString table;
+    QStringList keys;
+    QString kind, won;
+};
+
+// The rows themselves: the headers, or the money rows.
+Source rowsOf(const AmountTotalsKind& kind) {
     const bool money = kind.table == u"sugum";
-    const QString kindField =
-        money ? QStringLiteral("su_gbcode_first") : QStringLiteral("cs_gbcode_first");
-    const QString won = money ? QStringLiteral("su_won") : QStringLiteral("cs_salesum");
+    return {kind.table, kind.keyColumns.split(QStringLiteral(", ")),
+            money ? QStringLiteral("su_gbcode_first") : QStringLiteral("cs_gbcode_first"),
+            money ? QStringLiteral("su_won") : QStringLiteral("cs_salesum")};
+}
+
+// The headers' sums the file keeps: per month and party, or per day.
+Source keptSumsOf(const AmountTotalsKind& kind) {
+    if (kind.keyColumns == u"cs_date")
+        return {QStringLiteral("deal_day"),
+                {QStringLiteral("dd_date")},
+                QStringLiteral("dd_kind"),
+                QStringLiteral("dd_won")};
+    Source s{QStringLiteral("deal_party_month"),
+             {},
+             QStringLiteral("dp_kind"),
+             QStringLiteral("dp_won")};
+    for (const QString& key : kind.keyColumns.split(QStringLiteral(", ")))
+        s.keys << QStringLiteral("dp_") + key.mid(3);
+    return s;
+}
+
+// The statement of the kind over the rows of `from` that `where` picks.
+ReportQuery statementWhere(const AmountTotalsKind& kind, const Source& from, const QString& where,
+                           db::Params binds) {
     // Summed per key and kind first, then spread over the columns: a case per column on every
     // row of a year costs more than the few grouped rows. A key with rows of other kinds only
     // (a date of discounts or transfers alone) keeps its row of zeros.
@@ -127,13 +158,19 @@ ReportQuery statementWhere(const AmountTotalsKind& kind, const QString& where, d
         spread << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2")
                       .arg(QChar::fromLatin1(m.kind))
                       .arg(QLatin1String(m.column));
+    // The kept sums' columns under the names of the headers' own.
+    const QStringList names = kind.keyColumns.split(QStringLiteral(", "));
+    QStringList keys;
+    for (int i = 0; i < int(names.size()); ++i)
+        keys << (from.keys[i] == names[i] ? names[i]
+                                          : from.keys[i] + QStringLiteral(" as ") + names[i]);
     ReportQuery rq;
     rq.sql = QStringLiteral(
-                 "select %1,\n%2\nfrom (select %1, %3 as k, sum(%4) as won from %5\n"
-                 "where %6\ngroup by %1, %3) x\n"
-                 "group by %1\norder by %7")
-                 .arg(kind.keyColumns, spread.join(QStringLiteral(",\n")), kindField, won,
-                      kind.table, where, kind.order);
+                 "select %1,\n%2\nfrom (select %3, %4 as k, sum(%5) as won from %6\n"
+                 "where %7\ngroup by %8, %4) x\n"
+                 "group by %1\norder by %9")
+                 .arg(kind.keyColumns, spread.join(QStringLiteral(",\n")), keys.join(u", "),
+                      from.kind, from.won, from.table, where, from.keys.join(u", "), kind.order);
     rq.binds = std::move(binds);
     return rq;
 }
@@ -174,35 +211,115 @@ bool before(const OrderText& a, const OrderText& b) {
 ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
                               const QString& end) {
     return statementWhere(
-        kind, QStringLiteral("(%1 between :startdate and :enddate)").arg(dateColumn(kind)),
+        kind, rowsOf(kind),
+        QStringLiteral("(%1 between :startdate and :enddate)").arg(dateColumn(kind)),
         periodBinds(start, end));
 }
 
-std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
-                                             const QString& end, int count) {
+namespace {
+
+// The month of a date as the month sums number it: 202612.
+int monthNumber(const QDate& d) {
+    return d.year() * 100 + d.month();
+}
+
+// The headers whose date falls in the share.
+PartStatement headersOf(const AmountTotalsKind& kind, const stock::DateShare& share) {
+    const ReportQuery rq =
+        statementWhere(kind, rowsOf(kind), share.condition(dateColumn(kind)), share.binds());
+    return {rq.sql, rq.binds};
+}
+
+// The headers of a partner window's period: the whole months from the sums per month and party,
+// cut into `count` shares, and the days of a month the period begins or ends within from the
+// headers. None where the period holds no whole month.
+std::vector<PartStatement> keptMonthParts(const AmountTotalsKind& kind, const QString& start,
+                                          const QString& end, int count) {
+    const QDate s = QDate::fromString(start, Qt::ISODate);
+    const QDate e = QDate::fromString(end, Qt::ISODate);
+    if (!s.isValid() || !e.isValid() || s > e) return {};
+    const QDate first = s.day() == 1 ? s : QDate(s.year(), s.month(), 1).addMonths(1);
+    const QDate last = e.day() == e.daysInMonth() ? e : QDate(e.year(), e.month(), 1).addDays(-1);
+    if (first > last) return {};
     std::vector<PartStatement> parts;
-    for (const stock::DateShare& share : stock::dateShares(start, end, count)) {
-        const ReportQuery rq =
-            statementWhere(kind, share.condition(dateColumn(kind)), share.binds());
+    if (s < first) parts.push_back(headersOf(kind, {start, first.toString(Qt::ISODate), false}));
+    const int months = (last.year() - first.year()) * 12 + last.month() - first.month() + 1;
+    const int shares = std::clamp(count, 1, months);
+    for (int k = 0; k < shares; ++k) {
+        const QDate from = first.addMonths(months * k / shares);
+        const QDate to = first.addMonths(months * (k + 1) / shares - 1);
+        const ReportQuery rq = statementWhere(
+            kind, keptSumsOf(kind),
+            QStringLiteral("(dp_month between :firstmonth and :lastmonth) and (dp_count > 0)"),
+            {{QStringLiteral("firstmonth"), monthNumber(from)},
+             {QStringLiteral("lastmonth"), monthNumber(to)}});
         parts.push_back({rq.sql, rq.binds});
     }
+    if (last < e)
+        parts.push_back(headersOf(kind, {last.addDays(1).toString(Qt::ISODate), end, true}));
     return parts;
+}
+
+}  // namespace
+
+std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
+                                             const QString& end, int count, bool keptSums) {
+    if (keptSums && kind.table == u"maechul_sum") {
+        if (kind.keyColumns == u"cs_date") {
+            const ReportQuery rq = statementWhere(
+                kind, keptSumsOf(kind),
+                QStringLiteral("(dd_date between :startdate and :enddate) and (dd_count > 0)"),
+                periodBinds(start, end));
+            return {{rq.sql, rq.binds}};
+        }
+        std::vector<PartStatement> parts = keptMonthParts(kind, start, end, count);
+        if (!parts.empty()) return parts;
+    }
+    std::vector<PartStatement> parts;
+    for (const stock::DateShare& share : stock::dateShares(start, end, count))
+        parts.push_back(headersOf(kind, share));
+    return parts;
+}
+
+bool keepsDealTotals(db::Transaction& tr) {
+    // Asked once per attachment: the sums come with an upgrade of the file, which is made while
+    // no clerk works on it, and a connection made again asks again.
+    struct Asked {
+        const db::Database* database = nullptr;
+        QString name;
+        quint64 generation = 0;
+        bool keeps = false;
+    };
+    static Asked asked;
+    const db::Database* d = tr.database();
+    if (d && d == asked.database && d->attached() && d->generation() == asked.generation &&
+        d->databaseName == asked.name)
+        return asked.keeps;
+    // The keys are made last, once the sums are filled: a file midway through its upgrade, whose
+    // tables are there but not yet filled, reads the headers.
+    const bool keeps =
+        datafile::holds(tr, datafile::CatalogObject::Index, QStringLiteral("DEAL_DAY_KEY")) &&
+        datafile::holds(tr, datafile::CatalogObject::Index, QStringLiteral("DEAL_PARTY_MONTH_KEY"));
+    if (d) asked = {d, d->databaseName, d->generation(), keeps};
+    return keeps;
 }
 
 AmountTotalsReport::AmountTotalsReport(const AmountTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
 
-// The period read in shares of its dates, side by side on a large file of this computer: the
-// engine's grouping of a year of rows keeps one processor busy. A date falls in one share, so
-// the date windows' rows follow one another; a customer's or an employee's rows of several
-// shares are added up here and put in the order line's order again.
+// The period read in shares, side by side on a large file of this computer: the engine's grouping
+// of a year of headers, or of their sums per month and party, keeps one processor busy. A date
+// falls in one share, so the date windows' rows follow one another; a customer's or an
+// employee's rows of several shares (months, and the days of a month cut by the period) are
+// added up here and put in the order line's order again.
 void AmountTotalsReport::view() {
     if (!subjectChosen()) return;
     const QString start = startText(), end = endText();
     std::vector<db::Rows> parts;
     try {
         db::Transaction& tr = *dbmdl_f->List_Transaction1;
-        parts = rowsSideBySide(tr, amountTotalsParts(*kind_, start, end, kDateShares),
+        const bool kept = kind_->table == u"maechul_sum" && keepsDealTotals(tr);
+        parts = rowsSideBySide(tr, amountTotalsParts(*kind_, start, end, kDateShares, kept),
                                stock::readsSideBySide(tr));
     } catch (const db::DbError& e) {
         listread::tell(kSearchedList, e);  // the rows on screen stay as they were

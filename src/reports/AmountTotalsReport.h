@@ -24,10 +24,15 @@ const AmountTotalsKind& amountTotalsKind(const QString& className);
 
 ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
                               const QString& end);
-// The same statement over `count` shares of the period's dates (one where the period has no
-// second day), in date order: together they read each row of the period once.
+// The statements a window reads a period with, in date order: together they read each header
+// or money row of the period once. The headers in `count` shares of the period's dates (one
+// where the period has no second day); with keptSums, the date window's every day from the sums
+// per day, and a partner window's whole months from the sums per month and party in `count`
+// shares, the days of a month the period begins or ends within from the headers.
 std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
-                                             const QString& end, int count);
+                                             const QString& end, int count, bool keptSums = false);
+// Whether the data file keeps the headers' sums per month and party and per day, filled.
+bool keepsDealTotals(db::Transaction& tr);
 // The shares a window reads a period in.
 inline constexpr int kDateShares = 4;
 

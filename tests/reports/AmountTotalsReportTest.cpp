@@ -205,27 +205,26 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
         const qint64 noDate = addHeader({"2027-01-10", "A", "C2", "다라유통", "E2", 123});
         const auto at = [](qint64 no) { return QString::number(no); };
         exec({"update maechul_sum set cs_salesum = 2000.5 where cs_no = " + at(half),
-               "update maechul_sum set cs_salesum = 700.25, cs_cu_no = null, cs_cucode = null, "
-               "cs_cunick = null, cs_da_no = null, cs_dacode = null, cs_daname = null "
-               "where cs_no = " + at(none),
-               "update maechul_sum set cs_date = '2027-01-18', cs_salesum = 4000.5 where cs_no = " +
-                   at(moved),
-               "update maechul_sum set cs_gbcode_first = null where cs_no = " + at(noKind),
-               "update maechul_sum set cs_date = null where cs_no = " + at(noDate),
-               "delete from maechul_sum where cs_no = " + at(gone),
-               "delete from maechul_sum where cs_no = " + at(old)});
+              "update maechul_sum set cs_salesum = 700.25, cs_cu_no = null, cs_cucode = null, "
+              "cs_cunick = null, cs_da_no = null, cs_dacode = null, cs_daname = null "
+              "where cs_no = " +
+                  at(none),
+              "update maechul_sum set cs_date = '2027-01-18', cs_salesum = 4000.5 where cs_no = " +
+                  at(moved),
+              "update maechul_sum set cs_gbcode_first = null where cs_no = " + at(noKind),
+              "update maechul_sum set cs_date = null where cs_no = " + at(noDate),
+              "delete from maechul_sum where cs_no = " + at(gone),
+              "delete from maechul_sum where cs_no = " + at(old)});
     }
 
     struct Period {
         QDate from, to;
     };
     // Periods whose edges fall within a month, on a month's first or last day, or inside one.
-    const std::vector<Period> periods = {{QDate(2026, 11, 15), QDate(2027, 1, 20)},
-                                         {QDate(2026, 12, 5), QDate(2026, 12, 20)},
-                                         {QDate(2026, 11, 1), QDate(2027, 1, 31)},
-                                         {QDate(2026, 12, 1), QDate(2027, 1, 15)},
-                                         {QDate(2026, 10, 31), QDate(2027, 2, 1)},
-                                         {QDate(2026, 11, 25), QDate(2026, 11, 25)}};
+    const std::vector<Period> periods = {
+        {QDate(2026, 11, 15), QDate(2027, 1, 20)}, {QDate(2026, 12, 5), QDate(2026, 12, 20)},
+        {QDate(2026, 11, 1), QDate(2027, 1, 31)},  {QDate(2026, 12, 1), QDate(2027, 1, 15)},
+        {QDate(2026, 10, 31), QDate(2027, 2, 1)},  {QDate(2026, 11, 25), QDate(2026, 11, 25)}};
     static constexpr const char* kMenus[] = {"MReportCommon7", "MReportCommon8",
                                              "MReportEmployee7"};
 
@@ -249,7 +248,8 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
                     QStringList cells;
                     for (int c = 0; c < d.columnCount(); ++c) {
                         cells << d.displayText(row, c);
-                        if (d.column(c).numeric) cells << QString::number(d.number(row, c), 'g', 17);
+                        if (d.column(c).numeric)
+                            cells << QString::number(d.number(row, c), 'g', 17);
                         if (d.cellStyle(row, c) == &main->ZeroNo) cells << QStringLiteral("grey");
                     }
                     out << cells.join(u'|');
@@ -271,19 +271,26 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
             db::Database d;
             d.databaseName = dataFile();
             d.connect();
-            const QStringList tables = {QStringLiteral("DEAL_PARTY_MONTH"),
-                                        QStringLiteral("DEAL_DAY")};
+            // The triggers and procedures that use the tables, or use those that do: the
+            // triggers dropped first, then the procedures, then the tables.
+            QStringList objects = {QStringLiteral("DEAL_PARTY_MONTH"), QStringLiteral("DEAL_DAY")};
+            QStringList triggers, procedures;
+            for (int i = 0; i < int(objects.size()); ++i)
+                for (const QString& dependent : testsupport::allRows(
+                         &d, QStringLiteral("select distinct trim(rdb$dependent_name), "
+                                            "rdb$dependent_type from rdb$dependencies where "
+                                            "rdb$depended_on_name = '%1' and "
+                                            "rdb$dependent_type in (2, 5)")
+                                 .arg(objects[i]))) {
+                    const QStringList f = dependent.split(u'|');
+                    if (objects.contains(f[0])) continue;
+                    objects << f[0];
+                    (f[1] == u"2" ? triggers : procedures) << f[0];
+                }
             QStringList drops;
-            for (const QString& dependent : testsupport::allRows(
-                     &d, QStringLiteral("select distinct trim(rdb$dependent_name), "
-                                        "rdb$dependent_type from rdb$dependencies where "
-                                        "rdb$depended_on_name in ('DEAL_PARTY_MONTH', "
-                                        "'DEAL_DAY') and rdb$dependent_type in (2, 5)"))) {
-                const QStringList f = dependent.split(u'|');
-                drops << QStringLiteral("drop %1 %2").arg(
-                    f[1] == u"2" ? QStringLiteral("trigger") : QStringLiteral("procedure"), f[0]);
-            }
-            for (const QString& t : tables)
+            for (const QString& t : triggers) drops << QStringLiteral("drop trigger ") + t;
+            for (const QString& p : procedures) drops << QStringLiteral("drop procedure ") + p;
+            for (const QString& t : objects.mid(0, 2))
                 if (!testsupport::allRows(&d, QStringLiteral("select 1 from rdb$relations where "
                                                              "rdb$relation_name = '%1'")
                                                   .arg(t))
@@ -310,9 +317,10 @@ TEST_F(AmountTotalsAcrossMonthsTest, KeptSumsShowWhatTheHeadersGive) {
     auto* w = open<reports::AmountTotalsReport>("MReportCommon8");
     ASSERT_NE(w, nullptr);
     search(w, periods[0].from, periods[0].to);
-    EXPECT_EQ(texts(w, "cxGrid1TV1cunick"),
-              (QStringList{"", "가나상사", "가나상사(신)", "다라유통", "O'Neil Trading", "폐업상사"}));
-    EXPECT_EQ(numbers(w, "cxGrid1TV1mc"), (std::vector<double>{700.25, 14009.5, 1100, 4000.5, 0, 0}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1cunick"), (QStringList{"", "가나상사", "가나상사(신)", "다라유통",
+                                                         "O'Neil Trading", "폐업상사"}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1mc"),
+              (std::vector<double>{700.25, 14009.5, 1100, 4000.5, 0, 0}));
     closeAll();
     auto* e = open<reports::AmountTotalsReport>("MReportEmployee7");
     ASSERT_NE(e, nullptr);
