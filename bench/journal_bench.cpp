@@ -53,11 +53,13 @@ QString scalar(const QString& sql) {
     return read.q.isEmpty() ? QString() : read.q.field(0).asString();
 }
 
+// The window over the busiest year, or over the part of it from the month and day `from`
+// ("-01-15") to `to`.
 template <class T>
-void BM_View(benchmark::State& state, qint64 subject) {
+void BM_View(benchmark::State& state, qint64 subject, const char* from, const char* to) {
     auto w = std::make_unique<T>();
-    w->startdate->setDate(QDate::fromString(gYear + QStringLiteral("-01-01"), Qt::ISODate));
-    w->enddate->setDate(QDate::fromString(gYear + QStringLiteral("-12-31"), Qt::ISODate));
+    w->startdate->setDate(QDate::fromString(gYear + QLatin1String(from), Qt::ISODate));
+    w->enddate->setDate(QDate::fromString(gYear + QLatin1String(to), Qt::ISODate));
     if (w->finder)
         for (int i = 0; i < w->finder->cardCount(); ++i)
             if (w->finder->cxGrid2TV1->key(i) == subject) w->finder->setFocusedCard(i);
@@ -172,16 +174,19 @@ void BM_SalesStatementOnly(benchmark::State& state) {
     q->close();
 }
 
-// 거래처별 거래금액 집계's statements alone, fetched whole without a grid: the period in one
-// statement (0), and in the window's shares of its dates read side by side (1).
+// 거래처별 거래금액 집계's statements alone, fetched whole without a grid: the period's headers
+// in one statement (0), the headers in the window's shares of its dates read side by side (1),
+// and as the window reads a file that keeps the headers' sums (2: the whole months from the
+// sums, in shares side by side; the headers where the file keeps none).
 void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
     const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
     const reports::AmountTotalsKind& kind =
         reports::amountTotalsKind(QStringLiteral("TReportCommon8_f"));
     const reports::ReportQuery rq = reports::amountTotalsQuery(kind, start, end);
-    const std::vector<reports::PartStatement> parts =
-        reports::amountTotalsParts(kind, start, end, reports::kDateShares);
     db::Transaction& tr = *gDm->List_Transaction1;
+    const std::vector<reports::PartStatement> parts =
+        reports::amountTotalsParts(kind, start, end, reports::kDateShares,
+                                   state.range(0) == 2 && reports::keepsDealTotals(tr));
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -191,7 +196,9 @@ void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
             for (const db::Rows& part : reports::rowsSideBySide(tr, parts)) rows += part.size();
     }
     state.counters["rows"] = rows;
-    state.SetLabel(state.range(0) ? "in shares side by side" : "one statement");
+    state.SetLabel(state.range(0) == 0   ? "one statement"
+                   : state.range(0) == 1 ? "in shares side by side"
+                                         : "as the window reads it, side by side");
 }
 
 // 항목별 입출금 내역's rows of the year read by the cash item rules alone, in one statement or in
@@ -209,8 +216,9 @@ void BM_CashLinesInRuns(benchmark::State& state) {
 }
 
 template <class T>
-void reg(const char* name, qint64 subject = 0) {
-    benchmark::RegisterBenchmark(name, &BM_View<T>, subject)
+void reg(const char* name, qint64 subject = 0, const char* from = "-01-01",
+         const char* to = "-12-31") {
+    benchmark::RegisterBenchmark(name, &BM_View<T>, subject, from, to)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(5)
@@ -228,6 +236,8 @@ void registerAll() {
     reg<TReportCommon13_f>("ReportCommon13_pay_discount_year");
     reg<TReportCommon7_f>("ReportCommon7_totals_by_date_year");
     reg<TReportCommon8_f>("ReportCommon8_totals_by_customer_year");
+    // A period that begins and ends within a month.
+    reg<TReportCommon8_f>("ReportCommon8_totals_by_customer_01_15_to_12_20", 0, "-01-15", "-12-20");
     reg<TReportEmployee7_f>("ReportEmployee7_totals_by_employee_year");
     reg<TReportCommon9_f>("ReportCommon9_money_by_date_year");
     reg<TReportTax1_f>("ReportTax1_tax_invoice_list_year");
@@ -248,6 +258,7 @@ void registerAll() {
     benchmark::RegisterBenchmark("ReportCommon8_statement_only", &BM_CustomerTotalsStatementOnly)
         ->Arg(0)
         ->Arg(1)
+        ->Arg(2)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(5)
