@@ -4,6 +4,7 @@
 // zeros.
 
 #include <QLocale>
+#include <functional>
 
 #include "platform/db/Database.h"
 #include "reports/AmountTotalsReport.h"
@@ -265,12 +266,23 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
     }
 
     // The file as one made before the kept sums: without their tables and what reads them.
-    void dropKeptSums() {
+    // Changes the file on an attachment of its own while the program is not attached, as the
+    // upgrade program does. `statements` is given the attachment to ask the catalog on.
+    void changeFile(const std::function<QStringList(db::Database&)>& statements) {
         dm->disconnectAll();
         {
             db::Database d;
             d.databaseName = dataFile();
             d.connect();
+            for (const QString& s : statements(d)) d.executeImmediate(s);
+            d.close();
+        }
+        dm->connectMain(dataFile());
+    }
+
+    // The file as one made before the kept sums: without their tables and what uses them.
+    void dropKeptSums() {
+        changeFile([](db::Database& d) {
             // The triggers and procedures that use the tables, or use those that do: the
             // triggers dropped first, then the procedures, then the tables.
             QStringList objects = {QStringLiteral("DEAL_PARTY_MONTH"), QStringLiteral("DEAL_DAY")};
@@ -296,10 +308,8 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
                                                   .arg(t))
                          .isEmpty())
                     drops << QStringLiteral("drop table ") + t;
-            for (const QString& s : drops) d.executeImmediate(s);
-            d.close();
-        }
-        dm->connectMain(dataFile());
+            return drops;
+        });
     }
 };
 
@@ -331,6 +341,26 @@ TEST_F(AmountTotalsAcrossMonthsTest, KeptSumsShowWhatTheHeadersGive) {
     ASSERT_NE(d, nullptr);
     search(d, periods[5].from, periods[5].to);
     EXPECT_EQ(d->grid().recordCount(), 0);
+}
+
+// A file midway through its upgrade holds the tables of the sums before they are filled and
+// keyed: the windows read the headers until the keys are there.
+TEST_F(AmountTotalsAcrossMonthsTest, SumsNotYetKeyedAreNotRead) {
+    const QStringList kept = shown();
+    changeFile([](db::Database& d) {
+        QStringList unfilled;
+        for (const char* key : {"DEAL_PARTY_MONTH_KEY", "DEAL_DAY_KEY"})
+            if (!testsupport::allRows(&d, QStringLiteral("select 1 from rdb$indices where "
+                                                         "rdb$index_name = '%1'")
+                                              .arg(QLatin1String(key)))
+                     .isEmpty())
+                unfilled << QStringLiteral("drop index ") + QLatin1String(key);
+        if (!unfilled.isEmpty())
+            unfilled << QStringLiteral("delete from deal_party_month")
+                     << QStringLiteral("delete from deal_day");
+        return unfilled;
+    });
+    EXPECT_EQ(shown(), kept);
 }
 
 }  // namespace
