@@ -23,6 +23,20 @@ void refillProductYears(db::Transaction& tr, int lastMonth) {
     db::exec(tr, QStringLiteral("execute procedure refill_product_year(:last)"), binds);
 }
 
+// The deal headers' sums per month and party and per day (43-deal-totals.sql) made anew with the
+// customers' month sums: their trigger follows the month sums' switches. Every month (lastMonth
+// 0) or those up to lastMonth; nothing on a file made before them.
+void refillDealTotals(db::Transaction& tr, int lastMonth) {
+    if (lastMonth <= 0) {
+        if (holdsProcedure(tr, "REFILL_DEAL_TOTALS"))
+            db::exec(tr, QStringLiteral("execute procedure refill_deal_totals"));
+        return;
+    }
+    if (holdsProcedure(tr, "REFILL_DEAL_TOTALS_UNTIL"))
+        db::exec(tr, QStringLiteral("execute procedure refill_deal_totals_until(:last)"),
+                 {{QStringLiteral("last"), lastMonth}});
+}
+
 }  // namespace
 
 void refillMonthSums(db::Database& database) {
@@ -32,6 +46,7 @@ void refillMonthSums(db::Database& database) {
 void refillMonthSums(db::Transaction& tr) {
     db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
     refillProductYears(tr, 0);
+    refillDealTotals(tr, 0);
 }
 
 void switchMonthSumsOff(db::Transaction& tr) {
@@ -59,6 +74,7 @@ void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables
               {QStringLiteral("products"), tables.products ? 1 : 0},
               {QStringLiteral("books"), tables.books ? 1 : 0}});
     if (tables.products) refillProductYears(tr, lastMonth);
+    if (tables.customers) refillDealTotals(tr, lastMonth);
     db::setContext(tr, "QV_MONTH_SUMS_BELOW", QVariant());
 }
 

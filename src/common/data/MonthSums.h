@@ -13,7 +13,9 @@ class Transaction;
 namespace datafile {
 
 // Rebuilds the three tables from the rows, in a transaction of its own that it commits: what the
-// upgrade runs, and what puts a file whose sums were damaged right. Throws db::DbError.
+// upgrade runs, and what puts a file whose sums were damaged right. The tables kept beside them
+// under the same switches are made anew with them: the products' yearly sums, and the deal
+// headers' sums per month and party and per day (43-deal-totals.sql). Throws db::DbError.
 void refillMonthSums(db::Database& database);
 
 // The same inside the caller's transaction (which it neither starts nor commits), for a writer
@@ -32,7 +34,8 @@ void switchMonthSumsOff(db::Transaction& tr);
 bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth);
 
 // Makes the sums of the months 1 to lastMonth anew from the rows, in the chosen tables, and
-// switches the triggers fully on again; the writer calls it before it commits.
+// switches the triggers fully on again; the writer calls it before it commits. The customers'
+// choice takes the deal headers' sums of those months and their days with it.
 struct MonthTables {
     bool customers = false;
     bool products = false;

@@ -33,8 +33,10 @@ int statementNumber(const QStringList& comments) {
     return number;
 }
 
-bool isMonthSumsFill(const QString& sql) {
-    return sql.simplified().compare(QLatin1String("EXECUTE PROCEDURE refill_month_sums"),
+// The statement of a step that fills its tables: "EXECUTE PROCEDURE <procedure>".
+bool isFill(const QString& sql, const char* procedure) {
+    return sql.simplified().compare(QLatin1String("EXECUTE PROCEDURE ") +
+                                        QLatin1String(procedure),
                                     Qt::CaseInsensitive) == 0;
 }
 
@@ -69,7 +71,13 @@ QList<MonthSumsPart> monthSumsParts(db::Transaction& tr, const char* table, cons
 
 }  // namespace
 
-void fillMonthSumsInParts(db::Database& database) {
+namespace {
+
+// The parts of the month sums' fill (monthSums) and of the deal totals' fill (dealTotals), each
+// part on an attachment and in a transaction of its own: the customers' parts make both tables
+// that are kept per customer, the products' and books' parts the month sums alone, and the days'
+// part the deal totals alone. Each procedure passes over a part that is not its own.
+void fillInParts(db::Database& database, bool monthSums, bool dealTotals) {
     const int attachments = datafile::writingAttachments();
     // The products' and the customers' sums are each many times the books'.
     const int ranges = std::max(1, attachments / 2);
@@ -79,11 +87,13 @@ void fillMonthSumsInParts(db::Database& database) {
         tr.defaultDatabase = &database;
         tr.params = db::Transaction::snapshotReadParams();
         tr.startTransaction();
-        parts << monthSumsParts(tr, "P", QStringLiteral("maechul"), QStringLiteral("ch_pr_no"),
-                                ranges)
-              << monthSumsParts(tr, "C", QStringLiteral("maechul_sum"), QStringLiteral("cs_cu_no"),
-                                ranges)
-              << MonthSumsPart{"B", {}, {}};
+        if (monthSums)
+            parts << monthSumsParts(tr, "P", QStringLiteral("maechul"), QStringLiteral("ch_pr_no"),
+                                    ranges);
+        parts << monthSumsParts(tr, "C", QStringLiteral("maechul_sum"), QStringLiteral("cs_cu_no"),
+                                ranges);
+        if (monthSums) parts << MonthSumsPart{"B", {}, {}};
+        if (dealTotals) parts << MonthSumsPart{"D", {}, {}};
         tr.commit();
     }
     datafile::writeInParts(database, int(parts.size()), attachments, bulkWriteParams(),
@@ -95,9 +105,31 @@ void fillMonthSumsInParts(db::Database& database) {
                                db::setContext(tr, "QV_REFILL_TABLE", QString::fromLatin1(p.table));
                                db::setContext(tr, "QV_REFILL_FROM", text(p.from));
                                db::setContext(tr, "QV_REFILL_BELOW", text(p.below));
-                               db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
+                               if (monthSums)
+                                   db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
+                               if (dealTotals)
+                                   db::exec(tr,
+                                            QStringLiteral("execute procedure refill_deal_totals"));
                            });
 }
+
+bool holdsDealTotals(db::Database& database) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = db::Transaction::snapshotReadParams();
+    tr.startTransaction();
+    const bool holds = datafile::holdsProcedure(tr, "REFILL_DEAL_TOTALS");
+    tr.commit();
+    return holds;
+}
+
+}  // namespace
+
+void fillMonthSumsInParts(db::Database& database, bool dealTotals) {
+    fillInParts(database, true, dealTotals && holdsDealTotals(database));
+}
+
+void fillDealTotalsInParts(db::Database& database) { fillInParts(database, false, true); }
 
 QList<SchemaStep> schemaSteps() {
     QList<SchemaStep> out;
@@ -241,8 +273,12 @@ StepOutcome runStep(db::Database& database, const SchemaStep& step,
         if (gauge && done > 0) gauge(done, count);
         ++done;
         try {
-            if (step.name == QLatin1String(kMonthSums) && isMonthSumsFill(s.sql)) {
+            if (step.name == QLatin1String(kMonthSums) && isFill(s.sql, "refill_month_sums")) {
                 fillMonthSumsInParts(database);
+                continue;
+            }
+            if (step.name == QLatin1String(kDealTotals) && isFill(s.sql, "refill_deal_totals")) {
+                fillDealTotalsInParts(database);
                 continue;
             }
             db::runStatements(database, {s.sql});

@@ -21,6 +21,7 @@ inline constexpr char kBalances[] = "03-balances.sql";
 inline constexpr char kNewFileRows[] = "04-rows.sql";  // the rows of a new file only
 inline constexpr char kCodeKeys[] = "17-code-keys.sql";
 inline constexpr char kMonthSums[] = "19-month-sums.sql";
+inline constexpr char kDealTotals[] = "43-deal-totals.sql";
 
 // One statement of a script; number is the one its "/* n */" (or "/* n: why */") comment gives,
 // 0 where the script numbers nothing.
@@ -87,15 +88,21 @@ struct StepOutcome {
 
 // The month sums made anew from the rows as refill_month_sums makes them, on the working copy:
 // the customers', products' and books' tables, the first two in ranges of their master numbers,
-// each part on an attachment and in a transaction of its own, side by side. Throws db::DbError.
-void fillMonthSumsInParts(db::Database& database);
+// each part on an attachment and in a transaction of its own, side by side. A file that keeps the
+// deal totals (43-deal-totals.sql) gets them anew with them, unless dealTotals is false. Throws
+// db::DbError.
+void fillMonthSumsInParts(db::Database& database, bool dealTotals = true);
+
+// The deal totals alone made anew the same way: the months per customer in ranges of the
+// customers' numbers, and the days. Throws db::DbError.
+void fillDealTotalsInParts(db::Database& database);
 
 // Runs a step's statements in order, each definition committed as it runs. A statement that may
 // fail alone is noted in the outcome; any other failure abandons the rest of the step and
 // throws db::DbError whose message names the step and the statement's number. The code keys go
 // table by table: a table that holds a code twice stays without its key and is named in the
-// outcome, as the main program's own step does. The month sums' step fills them in parts
-// (fillMonthSumsInParts).
+// outcome, as the main program's own step does. The month sums' and the deal totals' steps fill
+// their tables in parts (fillMonthSumsInParts, fillDealTotalsInParts).
 // gauge, when given, is told each statement done (done of the step's statements).
 StepOutcome runStep(db::Database& database, const SchemaStep& step,
                     const std::function<void(int done, int max)>& gauge = {});

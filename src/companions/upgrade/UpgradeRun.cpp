@@ -34,7 +34,6 @@ namespace upgrade {
 
 namespace {
 
-constexpr char kMonthSumsStep[] = "19-month-sums.sql";
 constexpr int kFinishingSteps = 6;  // recount, month sums, statistics, grants, check, replace
 
 void connectTo(db::Database& d, const QString& name) {
@@ -334,6 +333,7 @@ RunResult UpgradeRun::run() {
         }
 
         bool monthSumsRan = false;
+        bool dealTotalsRan = false;
         int unkeyed = 0;
         for (const SchemaStep& s : toRun) {
             begin(s.name, s.name);
@@ -342,7 +342,8 @@ RunResult UpgradeRun::run() {
             unkeyed += int(o.unkeyed.size());
             for (const QString& u : o.unkeyed)
                 log << QStringLiteral("  코드가 겹쳐 고유 키를 만들지 않음: %1").arg(u);
-            if (s.name == QLatin1String(kMonthSumsStep)) monthSumsRan = true;
+            if (s.name == QLatin1String(kMonthSums)) monthSumsRan = true;
+            if (s.name == QLatin1String(kDealTotals)) dealTotalsRan = true;
             advance();
         }
 
@@ -364,8 +365,9 @@ RunResult UpgradeRun::run() {
 
         begin(QStringLiteral("monthsums"), QStringLiteral("월별 합계"));
         // The month sums' own step fills them from the rows; a file that had them already gets
-        // them filled anew, which puts right any that were damaged.
-        if (!monthSumsRan) datafile::refillMonthSums(database);
+        // them filled anew, which puts right any that were damaged, and the deal totals with
+        // them unless their own step has just filled them.
+        if (!monthSumsRan) fillMonthSumsInParts(database, !dealTotalsRan);
         advance();
 
         begin(QStringLiteral("statistics"), QStringLiteral("색인 통계"));

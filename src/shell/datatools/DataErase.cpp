@@ -320,7 +320,8 @@ struct GarbageShare {
 // of the months up to the cut-off's, and the other dated tables whole; the biggest first, so
 // that the attachments end about together.
 std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& firstDate,
-                                        const QString& cutOff, int lastMonth, bool yearSums) {
+                                        const QString& cutOff, int lastMonth, bool yearSums,
+                                        bool dealTotals) {
     std::vector<GarbageShare> out;
     const auto dated = [&](const char* table, const char* column, int count) {
         std::vector<stock::DateShare> shares = stock::dateShares(firstDate, cutOff, count);
@@ -357,6 +358,10 @@ std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& fi
         dated("product_edit", "pe_date", 1);
     }
     if (g.deal || g.expense) months("book_month", "bm_month", 1);
+    if (g.deal && dealTotals) {
+        months("deal_party_month", "dp_month", 1);
+        dated("deal_day", "dd_date", 1);
+    }
     if (g.deal && yearSums)
         out.push_back({QStringLiteral("select count(*) from product_year where py_year <= :last"),
                        {{QStringLiteral("last"), lastMonth / 100}}});
@@ -476,10 +481,12 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     const int lastMonth = cut.year() * 100 + cut.month();
     QString firstDate;
     bool yearSums = false;
+    bool dealTotals = false;
     dm->write([&] {
         WriteQuery run(dm);
         dealnotice::dealsChanged(*dm);
         yearSums = datafile::holdsTable(*dm->Work_Transaction1, "PRODUCT_YEAR");
+        dealTotals = datafile::holdsTable(*dm->Work_Transaction1, "DEAL_DAY");
         // The first date of the lines before the deletes, where the shares of the sweep below
         // start: read afterwards, it would itself go through every deleted row on its own.
         firstDate = db::scalar<QString>(*dm->Work_Transaction1,
@@ -601,10 +608,14 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     // The products' yearly sums are made anew from the months as well; last, as an older file
     // has no such table.
     if (groups.deal && yearSums) tables << QStringLiteral("product_year");
+    // The deal totals of those months and days are made anew with the customers' month sums.
+    if (groups.deal && dealTotals)
+        tables << QStringLiteral("deal_party_month") << QStringLiteral("deal_day");
     collectGarbage(dm, tables,
                    firstDate.isEmpty()
                        ? std::vector<GarbageShare>{}
-                       : garbageShares(groups, firstDate, cutOff, lastMonth, yearSums));
+                       : garbageShares(groups, firstDate, cutOff, lastMonth, yearSums,
+                                       dealTotals));
 }
 
 }  // namespace dataerase
