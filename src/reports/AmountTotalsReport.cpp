@@ -282,8 +282,9 @@ std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const
 }
 
 bool keepsDealTotals(db::Transaction& tr) {
-    // Asked once per attachment: the sums come with an upgrade of the file, which is made while
-    // no clerk works on it, and a connection made again asks again.
+    // Asked once per attachment, and again on a connection made again. A file upgraded while
+    // this program stays attached goes on being read by its headers, which give the same figures;
+    // no step takes the sums away again.
     struct Asked {
         const db::Database* database = nullptr;
         QString name;
