@@ -177,7 +177,8 @@ void BM_SalesStatementOnly(benchmark::State& state) {
 // 거래처별 거래금액 집계's statements alone, fetched whole without a grid: the period's headers
 // in one statement (0), the headers in the window's shares of its dates read side by side (1),
 // and as the window reads a file that keeps the headers' sums (2: the whole months from the
-// sums, in shares side by side; the headers where the file keeps none).
+// sums, in shares side by side; 3: the months in one share; the headers where the file keeps
+// none).
 void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
     const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
     const reports::AmountTotalsKind& kind =
@@ -185,8 +186,8 @@ void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
     const reports::ReportQuery rq = reports::amountTotalsQuery(kind, start, end);
     db::Transaction& tr = *gDm->List_Transaction1;
     const std::vector<reports::PartStatement> parts =
-        reports::amountTotalsParts(kind, start, end, reports::kDateShares,
-                                   state.range(0) == 2 && reports::keepsDealTotals(tr));
+        reports::amountTotalsParts(kind, start, end, state.range(0) == 3 ? 1 : reports::kDateShares,
+                                   state.range(0) >= 2 && reports::keepsDealTotals(tr));
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -198,7 +199,8 @@ void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.SetLabel(state.range(0) == 0   ? "one statement"
                    : state.range(0) == 1 ? "in shares side by side"
-                                         : "as the window reads it, side by side");
+                   : state.range(0) == 2 ? "as the window reads it, side by side"
+                                         : "as the window reads it, the months in one share");
 }
 
 // 항목별 입출금 내역's rows of the year read by the cash item rules alone, in one statement or in
@@ -259,6 +261,7 @@ void registerAll() {
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
+        ->Arg(3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(5)
@@ -286,6 +289,7 @@ void registerAll() {
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
+        ->Arg(3)
         ->Arg(3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
