@@ -29,8 +29,8 @@
   date and kind, and a save that meets another clerk's there is tried again as any lock conflict.
 
   refill_deal_totals takes the parts of the month sums' fill (QV_REFILL_TABLE 'C' with
-  QV_REFILL_FROM and QV_REFILL_BELOW over the customer numbers, the first part also taking the
-  headers of no customer), and 'D' for the days; unset, both tables whole.
+  QV_REFILL_FROM and QV_REFILL_BELOW over the customer numbers, the part without QV_REFILL_FROM
+  also taking the headers of no customer), and 'D' for the days; unset, both tables whole.
 */
 
 CREATE TABLE deal_party_month (
@@ -102,9 +102,26 @@ BEGIN
   END
 END^
 
-/* ---- the headers' trigger, after the month sums' (position 30). A side of a change dated in a
-   month the writer took over (QV_MONTH_SUMS_BELOW) is left to it, told by the date's text as
-   22-month-sums-until.sql tells it ---- */
+/* ---- a side of a change dated in a month the writer took over (QV_MONTH_SUMS_BELOW, the
+   'yyyy-mm' after its last month) is left to it: a date text of a month from 1 up to that last
+   one, told as 22-month-sums-until.sql tells it. Asked only while a writer has set below ---- */
+
+CREATE OR ALTER FUNCTION left_to_writer (d CHAR(10), below VARCHAR(7))
+RETURNS BOOLEAN
+DETERMINISTIC
+AS
+BEGIN
+  RETURN (d < below AND d >= '0000-01' AND SUBSTRING(d FROM 5 FOR 1) = '-'
+          AND SUBSTRING(d FROM 8 FOR 1) = '-'
+          AND SUBSTRING(d FROM 1 FOR 1) BETWEEN '0' AND '9'
+          AND SUBSTRING(d FROM 2 FOR 1) BETWEEN '0' AND '9'
+          AND SUBSTRING(d FROM 3 FOR 1) BETWEEN '0' AND '9'
+          AND SUBSTRING(d FROM 4 FOR 1) BETWEEN '0' AND '9'
+          AND SUBSTRING(d FROM 6 FOR 1) BETWEEN '0' AND '9'
+          AND SUBSTRING(d FROM 7 FOR 1) BETWEEN '0' AND '9') IS TRUE;
+END^
+
+/* ---- the headers' trigger, after the month sums' (position 30) ---- */
 
 CREATE OR ALTER TRIGGER tri_maechul_sum_totals FOR maechul_sum
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 40
@@ -118,43 +135,28 @@ DECLARE VARIABLE old_kind CHAR(1);
 DECLARE VARIABLE new_kind CHAR(1);
 DECLARE VARIABLE old_won DOUBLE PRECISION = 0;
 DECLARE VARIABLE new_won DOUBLE PRECISION = 0;
+DECLARE VARIABLE same_party BOOLEAN;
 BEGIN
   IF (rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF') = '1') THEN EXIT;
+  same_party = (NEW.cs_cu_no IS NOT DISTINCT FROM OLD.cs_cu_no
+                AND NEW.cs_cucode IS NOT DISTINCT FROM OLD.cs_cucode
+                AND NEW.cs_cunick IS NOT DISTINCT FROM OLD.cs_cunick
+                AND NEW.cs_da_no IS NOT DISTINCT FROM OLD.cs_da_no
+                AND NEW.cs_dacode IS NOT DISTINCT FROM OLD.cs_dacode
+                AND NEW.cs_daname IS NOT DISTINCT FROM OLD.cs_daname);
   /* the invoice batch and the other markers of headers change nothing held here */
-  IF (UPDATING AND NEW.cs_salesum IS NOT DISTINCT FROM OLD.cs_salesum
+  IF (UPDATING AND same_party AND NEW.cs_salesum IS NOT DISTINCT FROM OLD.cs_salesum
       AND NEW.cs_date IS NOT DISTINCT FROM OLD.cs_date
-      AND NEW.cs_gbcode_first IS NOT DISTINCT FROM OLD.cs_gbcode_first
-      AND NEW.cs_cu_no IS NOT DISTINCT FROM OLD.cs_cu_no
-      AND NEW.cs_cucode IS NOT DISTINCT FROM OLD.cs_cucode
-      AND NEW.cs_cunick IS NOT DISTINCT FROM OLD.cs_cunick
-      AND NEW.cs_da_no IS NOT DISTINCT FROM OLD.cs_da_no
-      AND NEW.cs_dacode IS NOT DISTINCT FROM OLD.cs_dacode
-      AND NEW.cs_daname IS NOT DISTINCT FROM OLD.cs_daname) THEN EXIT;
+      AND NEW.cs_gbcode_first IS NOT DISTINCT FROM OLD.cs_gbcode_first) THEN EXIT;
   below = rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW');
-  IF (NOT INSERTING
-      AND (OLD.cs_date < below AND OLD.cs_date >= '0000-01' AND SUBSTRING(OLD.cs_date FROM 5 FOR 1) = '-'
-           AND SUBSTRING(OLD.cs_date FROM 8 FOR 1) = '-'
-           AND SUBSTRING(OLD.cs_date FROM 1 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(OLD.cs_date FROM 2 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(OLD.cs_date FROM 3 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(OLD.cs_date FROM 4 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(OLD.cs_date FROM 6 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(OLD.cs_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
+  IF (NOT INSERTING AND (below IS NULL OR NOT left_to_writer(OLD.cs_date, below))) THEN
   BEGIN
     old_in = 1;
     old_month = month_of(OLD.cs_date);
     old_kind = COALESCE(OLD.cs_gbcode_first, ' ');
     old_won = COALESCE(OLD.cs_salesum, 0);
   END
-  IF (NOT DELETING
-      AND (NEW.cs_date < below AND NEW.cs_date >= '0000-01' AND SUBSTRING(NEW.cs_date FROM 5 FOR 1) = '-'
-           AND SUBSTRING(NEW.cs_date FROM 8 FOR 1) = '-'
-           AND SUBSTRING(NEW.cs_date FROM 1 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(NEW.cs_date FROM 2 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(NEW.cs_date FROM 3 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(NEW.cs_date FROM 4 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(NEW.cs_date FROM 6 FOR 1) BETWEEN '0' AND '9'
-           AND SUBSTRING(NEW.cs_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
+  IF (NOT DELETING AND (below IS NULL OR NOT left_to_writer(NEW.cs_date, below))) THEN
   BEGIN
     new_in = 1;
     new_month = month_of(NEW.cs_date);
@@ -164,12 +166,7 @@ BEGIN
 
   /* the month and party: an amount changed within the group, or the header moved */
   IF (old_in = 1 AND new_in = 1 AND new_month = old_month AND new_kind = old_kind
-      AND NEW.cs_cu_no IS NOT DISTINCT FROM OLD.cs_cu_no
-      AND NEW.cs_cucode IS NOT DISTINCT FROM OLD.cs_cucode
-      AND NEW.cs_cunick IS NOT DISTINCT FROM OLD.cs_cunick
-      AND NEW.cs_da_no IS NOT DISTINCT FROM OLD.cs_da_no
-      AND NEW.cs_dacode IS NOT DISTINCT FROM OLD.cs_dacode
-      AND NEW.cs_daname IS NOT DISTINCT FROM OLD.cs_daname) THEN
+      AND same_party) THEN
   BEGIN
     IF (new_won <> old_won) THEN
       EXECUTE PROCEDURE deal_party_month_add(:new_month, :new_kind, NEW.cs_cu_no, NEW.cs_cucode,
@@ -213,14 +210,18 @@ AS
 DECLARE VARIABLE part CHAR(1);
 DECLARE VARIABLE lo BIGINT;
 DECLARE VARIABLE hi BIGINT;
+DECLARE VARIABLE first_part SMALLINT = 0;
 BEGIN
   part = RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_TABLE');
   lo = MAXVALUE(COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_FROM') AS BIGINT), 1), 1);
   hi = COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_BELOW') AS BIGINT), 2147483648) - 1;
+  /* the part open below, and no other: a part from 1 must not take them a second time */
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_FROM') IS NULL) THEN first_part = 1;
   IF (part IS NULL) THEN
   BEGIN
     lo = 1;
     hi = 2147483647;
+    first_part = 1;
   END
   ELSE IF (part <> 'C' AND part <> 'D') THEN
     EXIT;
@@ -229,7 +230,8 @@ BEGIN
   BEGIN
     /* the first part also takes the headers of no customer */
     DELETE FROM deal_party_month
-     WHERE (dp_cu_no BETWEEN :lo AND :hi) OR (:lo = 1 AND (dp_cu_no IS NULL OR dp_cu_no < 1));
+     WHERE (dp_cu_no BETWEEN :lo AND :hi)
+        OR (:first_part = 1 AND (dp_cu_no IS NULL OR dp_cu_no < 1));
     INSERT INTO deal_party_month (dp_month, dp_kind, dp_cu_no, dp_cucode, dp_cunick, dp_da_no,
                                   dp_dacode, dp_daname, dp_won, dp_count)
     SELECT month_of(prefix), kind, cu_no, cucode, cunick, da_no, dacode, daname, SUM(won),
@@ -241,7 +243,7 @@ BEGIN
                    SUM(COALESCE(s.cs_salesum, 0)) AS won, COUNT(*) AS cnt
               FROM maechul_sum s
              WHERE (s.cs_cu_no BETWEEN :lo AND :hi)
-                OR (:lo = 1 AND (s.cs_cu_no IS NULL OR s.cs_cu_no < 1))
+                OR (:first_part = 1 AND (s.cs_cu_no IS NULL OR s.cs_cu_no < 1))
              GROUP BY 1, 2, 3, 4, 5, 6, 7, 8) r
      GROUP BY month_of(prefix), kind, cu_no, cucode, cunick, da_no, dacode, daname;
   END

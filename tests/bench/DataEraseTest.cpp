@@ -21,6 +21,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
+#include "schema/DealTotalsCheck.h"
 #include "shell/datatools/DataErase.h"
 #include "support/TestData.h"
 
@@ -168,7 +169,7 @@ class DataEraseTest : public testsupport::DataTest {
         for (const char* table :
              {"maechul_sum", "maechul", "sugum", "product_edit", "tex", "texdetail", "bil",
               "bildetail", "estimate", "es_detail", "balju", "ba_detail", "customer_month",
-              "product_month", "book_month", "product_year"})
+              "product_month", "book_month", "product_year", "deal_party_month", "deal_day"})
             db::rows(tr, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
         const qint64 met =
             db::scalar<qint64>(tr, QStringLiteral(
@@ -267,6 +268,8 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
             EXPECT_EQ(count(rows.arg(day, ">")), kept[i]) << rows.toStdString();
             EXPECT_GT(gone[i], 0) << rows.toStdString();
         }
+        // The deal totals per month and party and per day equal the headers left.
+        dealtotalscheck::expectTotalsMatchHeaders(dm->Sale_Database1, QString::fromLatin1(c.name));
         // The month sums follow the rows left: made anew from the rows, they do not change.
         const QStringList sums = monthSums();
         EXPECT_FALSE(sums.isEmpty());

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 
-#include "common/data/DataAccount.h"
 #include "companions/OlderFile.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/UpgradeRun.h"
@@ -24,18 +22,6 @@ constexpr char kCoverKeysStep[] = "41-cover-keys.sql";
 
 class DealTotalsUpgradeTest : public testsupport::HomeTest {
   protected:
-    // A file of a build before: every step but those named, then the statements.
-    void makeFile(const QStringList& without, const QStringList& statements) {
-        QDir().mkpath(home() + QStringLiteral("/data"));
-        const dataaccount::Account account = dataaccount::accountFor(dataFile());
-        db::Database::create(dataFile(), account.user, account.password);
-        db::Database d;
-        oldfile::connect(d, dataFile());
-        for (const upgrade::SchemaStep& s : upgrade::schemaSteps())
-            if (!without.contains(s.name)) upgrade::runStep(d, s);
-        for (const QString& sql : statements) d.executeImmediate(sql);
-        d.close();
-    }
     // Each run at a minute of its own: the backup it leaves is named after its time.
     upgrade::RunResult upgradeFile(int minute) {
         upgrade::Target t;
@@ -93,7 +79,7 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
     int minute = 0;
     for (const auto& c : cases) {
         QFile::remove(dataFile());
-        makeFile(c.without, deals + c.damage);
+        oldfile::makeWithoutSteps(dataFile(), c.without, deals + c.damage);
         const upgrade::RunResult r = upgradeFile(minute++);
         ASSERT_EQ(r.outcome, Outcome::MadeWhole)
             << c.what << r.message.toStdString() << r.details.toStdString();

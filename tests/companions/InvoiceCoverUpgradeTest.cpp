@@ -38,15 +38,9 @@ class InvoiceCoverUpgradeTest : public testsupport::HomeTest {
     }
     // A file of a build before: every step but those named, then the statements.
     void makeFile(const QStringList& without, std::initializer_list<const char*> statements) {
-        QDir().mkpath(home() + QStringLiteral("/data"));
-        const dataaccount::Account account = dataaccount::accountFor(dataFile());
-        db::Database::create(dataFile(), account.user, account.password);
-        db::Database d;
-        oldfile::connect(d, dataFile());
-        for (const upgrade::SchemaStep& s : upgrade::schemaSteps())
-            if (!without.contains(s.name)) upgrade::runStep(d, s);
-        for (const char* sql : statements) d.executeImmediate(QString::fromUtf8(sql));
-        d.close();
+        QStringList sql;
+        for (const char* s : statements) sql << QString::fromUtf8(s);
+        oldfile::makeWithoutSteps(dataFile(), without, sql);
     }
     upgrade::RunResult upgradeFile() {
         upgrade::Target t;

@@ -16,6 +16,19 @@ void connect(db::Database& d, const QString& path) {
     d.connect();
 }
 
+void makeWithoutSteps(const QString& path, const QStringList& without,
+                      const QStringList& statements) {
+    QDir().mkpath(path.section(u'/', 0, -2));
+    const dataaccount::Account account = dataaccount::accountFor(path);
+    db::Database::create(path, account.user, account.password);
+    db::Database d;
+    connect(d, path);
+    for (const upgrade::SchemaStep& s : upgrade::schemaSteps())
+        if (!without.contains(s.name)) upgrade::runStep(d, s);
+    for (const QString& sql : statements) d.executeImmediate(sql);
+    d.close();
+}
+
 QStringList rows() {
     return {
         // employees and customers: the names the slips are to carry are the ones of today

@@ -22,4 +22,9 @@ QStringList rows();
 // Opens a connection to a data file.
 void connect(db::Database& d, const QString& path);
 
+// Writes at path a file of a build before this one: every step of this one but those named
+// (by their scripts' names), then the statements. Throws db::DbError.
+void makeWithoutSteps(const QString& path, const QStringList& without,
+                      const QStringList& statements);
+
 }  // namespace oldfile

@@ -187,7 +187,9 @@ TEST_F(DealTotalsTest, AChangeOfNothingGroupedWritesNoKeptRow) {
     exec(trade());
     const QStringList before = versions();
     ASSERT_FALSE(before.value(0).isEmpty());
-    exec({"update maechul_sum set cs_maech = 'x', cs_memo = cs_memo || '.', cs_detail = 'y'",
+    exec({"update maechul_sum set cs_tax = 'Y'", "update maechul_sum set cs_tax = 'N'",
+          "update maechul_sum set cs_maech = 'x', cs_memo = cs_memo || '.', cs_detail = 'y', "
+          "cs_myung = 'Y'",
           "update maechul_sum set cs_salesum = cs_salesum, cs_date = cs_date, "
           "cs_gbcode_first = cs_gbcode_first, cs_cu_no = cs_cu_no, cs_da_no = cs_da_no",
           "update maechul_sum set cs_cunick = cs_cunick || ' ', cs_daname = cs_daname || ' ' "
@@ -283,6 +285,8 @@ TEST_F(DealTotalsTest, ARefillInPartsMakesBothTablesWhole) {
         {"whole tables", {{"C", {}, {}}, {"D", {}, {}}}},
         {"ranges meeting at the second customer, the last first",
          {{"D", {}, {}}, {"C", c2, {}}, {"C", {}, c2}}},
+        {"a range from the first number beside the part below it",
+         {{"C", {}, 1}, {"C", 1, c2}, {"C", c2, {}}, {"D", {}, {}}}},
         {"a range of no customer between", {{"C", c2 + 1, {}}, {"C", c2, c2 + 1}, {"C", {}, c2},
                                             {"D", {}, {}}}},
     };

@@ -79,8 +79,9 @@ namespace {
 // part the deal totals alone. Each procedure passes over a part that is not its own.
 void fillInParts(db::Database& database, bool monthSums, bool dealTotals) {
     const int attachments = datafile::writingAttachments();
-    // The products' and the customers' sums are each many times the books'.
-    const int ranges = std::max(1, attachments / 2);
+    // The products' and the customers' sums are each many times the books' and the days'; the
+    // deal totals alone are the customers' ranges and the days.
+    const int ranges = monthSums ? std::max(1, attachments / 2) : attachments;
     QList<MonthSumsPart> parts;
     {
         db::Transaction tr;
