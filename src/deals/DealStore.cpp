@@ -873,7 +873,7 @@ DeleteOutcome DealStore::deleteHeader(int cs_no, const QString& stamp,
         dealnotice::dealsChanged(dm);
         // The invoices stand without these goods, as the clerk was told; their ties go with
         // the deal.
-        db::exec(tr, QStringLiteral("delete from invoice_cover where ic_dno = :no"), no);
+        deal::dropCover(tr, {cs_no});
         const QString key = header->text("cs_maech").trimmed();
         qint64 members = 0;
         if (!key.isEmpty())

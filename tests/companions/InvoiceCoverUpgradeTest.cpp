@@ -25,6 +25,7 @@ using Outcome = upgrade::RunResult::Outcome;
 
 constexpr char kCoverStep[] = "38-invoice-cover.sql";
 constexpr char kCoverKeysStep[] = "41-cover-keys.sql";
+constexpr char kCoverDealStep[] = "42-cover-deal.sql";
 
 class InvoiceCoverUpgradeTest : public testsupport::HomeTest {
   protected:
@@ -56,7 +57,7 @@ class InvoiceCoverUpgradeTest : public testsupport::HomeTest {
 TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered) {
     // A file of the build before: every step but the tie and its keys, with deals as that build
     // left them.
-    makeFile({kCoverStep, kCoverKeysStep},
+    makeFile({kCoverStep, kCoverKeysStep, kCoverDealStep},
              {
                  // 1: a mixed sale marked by an invoice of some kind; the older program stored
                  // one line without a VAT class.
@@ -95,7 +96,7 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered)
 
     const upgrade::RunResult r = upgradeFile();
     ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
-    EXPECT_EQ(r.added, (QStringList{kCoverStep, kCoverKeysStep}));
+    EXPECT_EQ(r.added, (QStringList{kCoverStep, kCoverKeysStep, kCoverDealStep}));
     EXPECT_FALSE(r.message.contains(QStringLiteral("계산서 발행 표시가 없어")))
         << "a file of this program kept its marks";
 
@@ -114,7 +115,7 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildKeepsItsInvoicedLinesCovered)
 // file; its ties stand, and the file itself still refuses a second tie of a line or of a 할인,
 // while a line and a 할인 header of the same number are each tied once.
 TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildTakesTheTiesNewKeys) {
-    makeFile({kCoverKeysStep},
+    makeFile({kCoverKeysStep, kCoverDealStep},
              {"insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_te_no, ic_method) values "
               "(7, 3, 'T', 1, 'P')",
               "insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_bi_no, ic_method) values "
@@ -126,7 +127,7 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildTakesTheTiesNewKeys) {
 
     const upgrade::RunResult r = upgradeFile();
     ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
-    EXPECT_EQ(r.added, QStringList{kCoverKeysStep});
+    EXPECT_EQ(r.added, (QStringList{kCoverKeysStep, kCoverDealStep}));
 
     const QString keys = QStringLiteral(
         "select trim(rdb$index_name), rdb$unique_flag from rdb$indices where rdb$relation_name = "
@@ -160,6 +161,28 @@ TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildTakesTheTiesNewKeys) {
     }
     d.close();
     EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"6"});
+}
+
+// A file of the last build keeps a key of the tie by deal, a page more at every invoice's commit:
+// the upgrade drops it, and the ties stand, each line and 할인 still tied once.
+TEST_F(InvoiceCoverUpgradeTest, AFileOfTheLastBuildLosesTheTiesKeyByDeal) {
+    makeFile({kCoverDealStep},
+             {"insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_te_no, ic_method) values "
+              "(7, 3, 'T', 1, 'P')",
+              "insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, ic_te_no, ic_method) values "
+              "(7, 7, 'T', 1, 'P')"});
+    const QString keys = QStringLiteral(
+        "select trim(rdb$index_name), rdb$unique_flag from rdb$indices where rdb$relation_name = "
+        "'INVOICE_COVER' order by 1");
+    EXPECT_TRUE(rows(keys).join(u' ').contains(QStringLiteral("INVOICE_COVER_DEAL")))
+        << "the last build's file";
+
+    const upgrade::RunResult r = upgradeFile();
+    ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
+    EXPECT_EQ(r.added, QStringList{kCoverDealStep});
+    EXPECT_EQ(rows(keys), rowsOf(testsupport::templateDataFile(), keys));
+    EXPECT_EQ(rows("select coalesce(ic_ch_no, -ic_hal_no), ic_dno from invoice_cover order by 1"),
+              (QStringList{"-7|7", "7|3"}));
 }
 
 }  // namespace

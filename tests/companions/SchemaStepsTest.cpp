@@ -68,7 +68,11 @@ TEST(SchemaStepsTest, EveryLaterStepLeavesAMarkNoEarlierScriptMakes) {
         const upgrade::StepMarker mark = upgrade::markerOf(s);
         if (upgrade::stepsAfterMigration({s}).size() == 1) {
             EXPECT_NE(mark.kind, upgrade::StepMarker::Kind::None) << s.name.toStdString();
-            if (!mark.name.isEmpty() && mark.kind != upgrade::StepMarker::Kind::ColumnLength)
+            if (mark.kind == upgrade::StepMarker::Kind::IndexGone)
+                EXPECT_TRUE(before.contains(mark.name))
+                    << s.name.toStdString() << " drops an index no earlier script makes: "
+                    << mark.name.toStdString();
+            else if (!mark.name.isEmpty() && mark.kind != upgrade::StepMarker::Kind::ColumnLength)
                 EXPECT_FALSE(before.contains(mark.name))
                     << s.name.toStdString() << ": " << mark.name.toStdString();
         }

@@ -129,6 +129,16 @@ class BatchTaxPaperTest : public testsupport::DataTest {
     QStringList rows(const char* sql) {
         return testsupport::allRows(dm->Sale_Database1, QString::fromUtf8(sql));
     }
+    // The records of the tie this attachment has read by walking the whole table.
+    qint64 tieWalks() {
+        return rows("select coalesce(sum(r.mon$record_seq_reads), 0) from mon$table_stats t "
+                    "join mon$record_stats r on r.mon$stat_id = t.mon$record_stat_id join "
+                    "mon$attachments a on a.mon$stat_id = t.mon$stat_id where "
+                    "a.mon$attachment_id = current_connection and t.mon$table_name = "
+                    "'INVOICE_COVER'")
+            .value(0)
+            .toLongLong();
+    }
 };
 
 class BatchRunTest : public BatchTaxPaperTest {

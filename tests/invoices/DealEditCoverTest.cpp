@@ -4,7 +4,8 @@
 // the save names each invoice that no longer matches its goods and how to mend it; a line added
 // is free and offered to its own kind's run; a line without VAT is tied to nothing. Unticking
 // 세금계산서 발급 frees only the carried-over lines of the kind the clerk says was never issued,
-// and a mark an invoice keeps stays.
+// and a mark an invoice keeps stays. The file keeps no key of the tie by deal: each of these
+// finds a deal's ties through its lines, never by reading them all.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,14 @@
 #include <initializer_list>
 
 #include "BatchFixture.h"
+#include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
+#include "common/deal/InvoiceCover.h"
 #include "deals/Deal.h"
+#include "deals/DealStore.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
+#include "invoices/InvoiceList.h"
 #include "platform/ui/DateBox.h"
 
 namespace {
@@ -345,6 +350,91 @@ TEST_F(DealEditCoverTest, AnUntickFreesOnlyTheCarriedOverKindNeverIssued) {
     EXPECT_FALSE(listing(filter(BatchSide::Sales, BatchVat::Taxable, false))
                      .join(u'\n')
                      .contains(QStringLiteral("양념소스")));
+}
+
+// A shop's years of ties are read whenever a deal is edited, unticked, named before a delete or
+// deleted, an invoice is deleted, and an electronic send's claim is settled: each finds the
+// deal's ties through its goods lines and the 할인's own number, never by reading them all, and
+// leaves each line on the invoice it should be on.
+TEST_F(DealEditCoverTest, EveryReadOfADealsTiesGoesThroughItsLines) {
+    const int cs = mixed(ga, "2024-03-05", {{"참기름", "O", 3300}, {"생물고등어", "N", 7000}});
+    const int discount = header(ga, "2024-03-07", "G", 100);
+    const int carried = mixed(ga, "2024-03-08", {{"간장", "O", 2200}});
+    exec({QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no = %1").arg(carried),
+          QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, ic_method) select "
+                         "ch_no, ch_dno, 'T', 'U' from maechul where ch_dno = %1")
+              .arg(carried)});
+    int edited = 0;
+    const deal::CoverOwner sent = deal::CoverOwner::electronic("2403", "0001");
+    const deal::CoverOwner refused = deal::CoverOwner::electronic("2403", "0002");
+    auto claim = [&](int deal, const deal::CoverOwner& owner, bool accepted) {
+        deal::CoverRequest r;
+        r.headers = {deal};
+        r.vatKinds = QStringLiteral("IO");
+        dm->write([&] { deal::CoverClaim(*dm, r).link(owner); });
+        dm->write([&] {
+            if (accepted)
+                EXPECT_TRUE(deal::confirmClaim(*dm, owner, r));
+            else
+                deal::dropClaim(*dm, owner, r);
+        });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } steps[] = {
+        {"the 과세 run with the 할인 and the 계산서 run",
+         [&] {
+             runOf(BatchVat::Taxable);
+             runOf(BatchVat::Exempt);
+         }},
+        {"the deal edited in the form",
+         [&] {
+             edited = editInForm(ga, cs, [](TDeal_f& f) {
+                 f.deal.goods[0].su = money::Decimal3::fromDouble(2);
+                 f.deal.goods[0].gum = f.deal.goods[0].sum = money::Won(6600);
+             });
+         }},
+        {"the carried-over deal unticked",
+         [&] { editInForm(ga, carried, [](TDeal_f& f) { f.chb_tax->click(); }, false); }},
+        {"the deal's invoices named", [&] {
+             EXPECT_EQ(deals::DealStore(dm).coveringInvoices(edited).size(), 2);
+         }},
+        {"an electronic send accepted and another refused",
+         [&] {
+             claim(mixed(na, "2024-03-09", {{"배추", "O", 3000}}), sent, true);
+             claim(mixed(na, "2024-03-10", {{"무", "O", 1000}}), refused, false);
+         }},
+        {"the tax invoice deleted",
+         [&] {
+             const int key = one("select te_no from tex where te_method = 'P'").toInt();
+             invoices::InvoiceList list(*dm, InvoiceKind::Tax);
+             QString stamp;
+             list.lines(key, &stamp);
+             ASSERT_TRUE(list.remove(key, stamp).ok);
+         }},
+        {"the deal deleted",
+         [&] {
+             deals::DealStore store(dm);
+             EXPECT_TRUE(store.deleteHeader(edited, store.stampNow(edited)).deleted);
+         }},
+    };
+    for (const auto& step : steps) {
+        const qint64 before = tieWalks();
+        step.work();
+        EXPECT_EQ(tieWalks() - before, 0) << step.what;
+    }
+    EXPECT_EQ(rows("select m.ch_pr_pummyung, c.ic_method, h.cs_tax from maechul m join "
+                   "maechul_sum h on h.cs_no = m.ch_dno left join invoice_cover c on c.ic_ch_no "
+                   "= m.ch_no order by m.ch_no"),
+              (QStringList{"간장||N", "배추|E|Y", "무||N"}));
+    EXPECT_EQ(one(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1")
+                      .arg(discount)
+                      .toUtf8()
+                      .constData()),
+              "N")
+        << "the 할인 the deleted tax invoice deducted is free again";
+    EXPECT_EQ(one("select count(*) from invoice_cover"), "1");
 }
 
 }  // namespace

@@ -229,16 +229,6 @@ TEST_F(InvoiceCoverTest, EveryReadOfTheTiesFindsThemByTheirKeys) {
     const int naDeal = mixed(na, "2024-03-06", {{"간장", "O", 2200}, {"배추", "N", 3000}});
     // A 할인 of the next month, which the March runs leave alone.
     const int naDiscount = header(na, "2024-04-02", "G", 200);
-    // The records of the tie this attachment has read by walking the whole table.
-    auto walked = [&] {
-        return rows("select coalesce(sum(r.mon$record_seq_reads), 0) from mon$table_stats t "
-                    "join mon$record_stats r on r.mon$stat_id = t.mon$record_stat_id join "
-                    "mon$attachments a on a.mon$stat_id = t.mon$stat_id where "
-                    "a.mon$attachment_id = current_connection and t.mon$table_name = "
-                    "'INVOICE_COVER'")
-            .value(0)
-            .toLongLong();
-    };
     auto texOf = [&](const char* name) {
         return rows(QStringLiteral("select te_no from tex where te_name = '%1'")
                         .arg(QString::fromUtf8(name))
@@ -297,9 +287,9 @@ TEST_F(InvoiceCoverTest, EveryReadOfTheTiesFindsThemByTheirKeys) {
          }},
     };
     for (const auto& step : steps) {
-        const qint64 before = walked();
+        const qint64 before = tieWalks();
         step.work();
-        EXPECT_EQ(walked() - before, 0) << step.what;
+        EXPECT_EQ(tieWalks() - before, 0) << step.what;
     }
     EXPECT_EQ(coverOfLines(), (QStringList{"양념소스|1", "생물고등어|0", "간장|1", "배추|1"}))
         << "the exempt invoice's delete leaves the tax invoice of its number whole";

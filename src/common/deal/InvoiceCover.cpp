@@ -283,6 +283,53 @@ void lockHeaders(Tdbmdl_f& dm, const QList<int>& headers) {
     });
 }
 
+// The file keeps no key of the tie by deal: a deal's ties are found through what they cover,
+// its goods lines (maechul by ch_dno) each by the tie's key, and a 할인 header's own tie by its
+// number negated on the same key. The engine is to go from the lines to the ties, never the
+// other way, which reads the whole tie.
+
+// The condition that a tie (invoice_cover c) that `also` selects covers a goods line of header
+// `header` (an SQL expression of its cs_no) or deducts it. "+ 0" keeps the engine from reading
+// the ties first and their lines by number.
+QString tiedHeader(const QString& header, const QString& also) {
+    return QStringLiteral("(exists (select 1 from maechul m join invoice_cover c on %1 where "
+                          "m.ch_dno = %2 and (%3)) or exists (select 1 from invoice_cover c "
+                          "where %4 and (%3)))")
+        .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no + 0")), header, also,
+             tieOfDiscount(QStringLiteral("c"), header));
+}
+
+// The keys of the ties of `headers` (an SQL list), as column k of derived table s, which the
+// engine can only read first.
+QString keysOfHeaders(const QString& headers) {
+    return QStringLiteral("(select m.ch_no as k from maechul m where m.ch_dno in (%1) union all "
+                          "select -d.cs_no from maechul_sum d where d.cs_no in (%1)) s")
+        .arg(headers);
+}
+
+// A select of `columns` from the ties of `headers` (invoice_cover c, with the goods line m each
+// covers, null for a 할인) that `also` selects.
+QString tiesOfHeaders(const QString& columns, const QString& headers, const QString& also) {
+    return QStringLiteral("select %1 from %2 join invoice_cover c on %3 left join maechul m on "
+                          "m.ch_no = c.ic_ch_no where %4")
+        .arg(columns, keysOfHeaders(headers),
+             tieOfLine(QStringLiteral("c"), QStringLiteral("s.k")), also);
+}
+
+// `action` ("when matched ... then ...") on the ties of `headers` (a list of numbers), a
+// statement for a few dozen of them.
+void onTiesOfHeaders(db::Transaction& tr, const QList<int>& headers, const QString& action,
+                     const db::Params& more = {}) {
+    inSlices(distinctSorted(headers), [&](const QString& names, db::Params p) {
+        p << more;
+        db::exec(tr,
+                 QStringLiteral("merge into invoice_cover c using %1 on %2 %3")
+                     .arg(keysOfHeaders(names),
+                          tieOfLine(QStringLiteral("c"), QStringLiteral("s.k")), action),
+                 p);
+    });
+}
+
 // Clears the mark of those of `headers` that no invoice covers any more.
 void clearMarks(Tdbmdl_f& dm, const QList<int>& headers) {
     db::Transaction& tr = *dm.Work_Transaction1;
@@ -291,9 +338,8 @@ void clearMarks(Tdbmdl_f& dm, const QList<int>& headers) {
     inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& p) {
         db::exec(tr,
                  QStringLiteral("update maechul_sum h set h.cs_tax = 'N' where h.cs_no in (%1) "
-                                "and h.cs_tax = 'Y' and not exists (select 1 from invoice_cover c "
-                                "where c.ic_dno = h.cs_no)")
-                     .arg(names),
+                                "and h.cs_tax = 'Y' and not %2")
+                     .arg(names, tiedHeader(QStringLiteral("h.cs_no"), QStringLiteral("1 = 1"))),
                  p);
     });
 }
@@ -441,7 +487,7 @@ namespace {
 
 // The pending ties of an electronic invoice, by what they claim: its number, still pending.
 const QString kPendingOf =
-    QStringLiteral("ic_bun1 = :bun1 and ic_bun2 = :bun2 and ic_method = 'S'");
+    QStringLiteral("c.ic_bun1 = :bun1 and c.ic_bun2 = :bun2 and c.ic_method = 'S'");
 
 db::Params numberParams(const CoverOwner& owner, db::Params p) {
     p << db::Param{QStringLiteral("bun1"), owner.bun1}
@@ -474,28 +520,33 @@ PendingTies findPending(Tdbmdl_f& dm, const CoverOwner& owner, const CoverReques
                 .size();
     });
     found.moved = standing != named.size();
-    auto take = [&](const QString& where, const db::Params& p) {
-        for (const db::Row& r : db::rows(
-                 tr, QStringLiteral("select distinct ic_dno from invoice_cover where ") + where,
-                 numberParams(owner, p)))
+    if (found.moved || named.isEmpty()) {
+        // Whose lines went nobody knows: the number alone finds them, the one read of the whole
+        // tie, for a deal edited or deleted while its send was in flight.
+        for (const db::Row& r :
+             db::rows(tr, QStringLiteral("select distinct c.ic_dno from invoice_cover c where ") +
+                              kPendingOf,
+                      numberParams(owner, {})))
             found.headers << int(r.integer("ic_dno"));
-    };
-    if (found.moved || named.isEmpty())
-        take(kPendingOf, {});
-    else
+    } else {
         inSlices(named, [&](const QString& names, const db::Params& p) {
-            take(QStringLiteral("ic_dno in (%1) and %2").arg(names, kPendingOf), p);
+            for (const db::Row& r : db::rows(
+                     tr,
+                     tiesOfHeaders(QStringLiteral("distinct c.ic_dno"), names, kPendingOf),
+                     numberParams(owner, p)))
+                found.headers << int(r.integer("ic_dno"));
         });
+    }
     found.headers = distinctSorted(found.headers);
     return found;
 }
 
-// The condition on the ties of `found`'s headers that are the claim's, with its parameters.
-template <class Each>
-void eachPendingSlice(const PendingTies& found, Each each) {
-    inSlices(found.headers, [&](const QString& names, const db::Params& p) {
-        each(QStringLiteral("ic_dno in (%1) and %2").arg(names, kPendingOf), p);
-    });
+// `action` on the claim's ties under `found`'s headers.
+void onPending(db::Transaction& tr, const CoverOwner& owner, const PendingTies& found,
+               const QString& action) {
+    onTiesOfHeaders(tr, found.headers,
+                    QStringLiteral("when matched and %1 then %2").arg(kPendingOf, action),
+                    numberParams(owner, {}));
 }
 
 }  // namespace
@@ -503,10 +554,7 @@ void eachPendingSlice(const PendingTies& found, Each each) {
 bool confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
     db::Transaction& tr = *dm.Work_Transaction1;
     const PendingTies found = findPending(dm, owner, request);
-    eachPendingSlice(found, [&](const QString& where, const db::Params& p) {
-        db::exec(tr, QStringLiteral("update invoice_cover set ic_method = 'E' where ") + where,
-                 numberParams(owner, p));
-    });
+    onPending(tr, owner, found, QStringLiteral("update set ic_method = 'E'"));
     // The goods headers and the 할인 its ties are under, wherever the lines went.
     markInvoiced(dm, request.headers + found.headers);
     return !found.moved;
@@ -515,10 +563,7 @@ bool confirmClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& req
 void dropClaim(Tdbmdl_f& dm, const CoverOwner& owner, const CoverRequest& request) {
     db::Transaction& tr = *dm.Work_Transaction1;
     const PendingTies found = findPending(dm, owner, request);
-    eachPendingSlice(found, [&](const QString& where, const db::Params& p) {
-        db::exec(tr, QStringLiteral("delete from invoice_cover where ") + where,
-                 numberParams(owner, p));
-    });
+    onPending(tr, owner, found, QStringLiteral("delete"));
     clearMarks(dm, found.headers + request.headers + request.discounts);
 }
 
@@ -671,10 +716,9 @@ CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
     inSlices(headers, [&](const QString& names, const db::Params& p) {
         for (const db::Row& r :
              db::rows(tr,
-                      QStringLiteral("select %1, m.ch_vat from invoice_cover c left join maechul "
-                                     "m on m.ch_no = c.ic_ch_no where c.ic_dno in (%2) order by "
-                                     "c.ic_ch_no, c.ic_hal_no")
-                          .arg(kLinkColumns, names),
+                      tiesOfHeaders(kLinkColumns + QStringLiteral(", m.ch_vat"), names,
+                                    QStringLiteral("1 = 1")) +
+                          QStringLiteral(" order by 1, 2"),
                       p)) {
             CarriedCover::Link l = linkOf(r);
             if (r.isNull("ic_ch_no")) {
@@ -686,9 +730,8 @@ CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
                 carried.goods << l;
             }
         }
-        db::exec(tr, QStringLiteral("delete from invoice_cover where ic_dno in (%1)").arg(names),
-                 p);
     });
+    dropCover(tr, headers);
     return carried;
 }
 
@@ -752,11 +795,10 @@ void putCover(Tdbmdl_f& dm, const CarriedCover& carried, const QHash<int, int>& 
 
 void freeCarriedOver(Tdbmdl_f& dm, int header, const QString& kinds) {
     if (header == 0) return;
-    db::exec(*dm.Work_Transaction1,
-             QStringLiteral("delete from invoice_cover where ic_dno = :no and ic_method = 'U' "
-                            "and ic_kind in (%1)")
-                 .arg(kindLiterals(kinds)),
-             {{QStringLiteral("no"), header}});
+    onTiesOfHeaders(*dm.Work_Transaction1, {header},
+                    QStringLiteral("when matched and c.ic_method = 'U' and c.ic_kind in (%1) "
+                                   "then delete")
+                        .arg(kindLiterals(kinds)));
 }
 
 QString carriedOverKinds(Tdbmdl_f& dm, int header) {
@@ -764,11 +806,15 @@ QString carriedOverKinds(Tdbmdl_f& dm, int header) {
     if (header == 0) return kinds;
     for (const db::Row& r :
          db::rows(*dm.List_Transaction1,
-                  QStringLiteral("select distinct ic_kind from invoice_cover where ic_dno = :no "
-                                 "and ic_method = 'U' and ic_ch_no is not null"),
+                  tiesOfHeaders(QStringLiteral("distinct c.ic_kind"), QStringLiteral(":no"),
+                                QStringLiteral("c.ic_method = 'U' and c.ic_ch_no is not null")),
                   {{QStringLiteral("no"), header}}))
         kinds += r.text("ic_kind").trimmed();
     return kinds;
+}
+
+void dropCover(db::Transaction& tr, const QList<int>& headers) {
+    onTiesOfHeaders(tr, headers, QStringLiteral("when matched then delete"));
 }
 
 bool markFromCover(Tdbmdl_f& dm, int header, bool otherwise) {
@@ -776,8 +822,9 @@ bool markFromCover(Tdbmdl_f& dm, int header, bool otherwise) {
     if (header == 0) return otherwise;
     const bool covered =
         db::firstRow(tr,
-                     QStringLiteral("select first 1 1 from invoice_cover where ic_dno = :no and "
-                                    "ic_ch_no is not null"),
+                     QStringLiteral("select first 1 1 from maechul m join invoice_cover c on %1 "
+                                    "where m.ch_dno = :no")
+                         .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no + 0"))),
                      {{QStringLiteral("no"), header}})
             .has_value();
     const bool mark = covered || otherwise;
@@ -791,11 +838,10 @@ bool markFromCover(Tdbmdl_f& dm, int header, bool otherwise) {
 
 void unmarkLeftFree(db::Transaction& tr, const QString& going, const db::Params& p) {
     db::exec(tr,
-             QStringLiteral("update maechul_sum h set h.cs_tax = 'N' where h.cs_tax = 'Y' and "
-                            "exists (select 1 from invoice_cover c where c.ic_dno = h.cs_no and "
-                            "(%1)) and not exists (select 1 from invoice_cover c where c.ic_dno "
-                            "= h.cs_no and not (%1))")
-                 .arg(going),
+             QStringLiteral("update maechul_sum h set h.cs_tax = 'N' where h.cs_tax = 'Y' and %1 "
+                            "and not %2")
+                 .arg(tiedHeader(QStringLiteral("h.cs_no"), going),
+                      tiedHeader(QStringLiteral("h.cs_no"), QStringLiteral("not (%1)").arg(going))),
              p);
 }
 
@@ -849,9 +895,9 @@ QStringList coveringInvoices(db::Transaction& tr, int header) {
     QStringList names;
     for (const db::Row& r :
          db::rows(tr,
-                  QStringLiteral("select distinct %1 from invoice_cover c where c.ic_dno = :no")
-                      .arg(QStringLiteral("c.ic_kind, c.ic_te_no, c.ic_bi_no, c.ic_bun1, "
-                                          "c.ic_bun2, c.ic_method")),
+                  tiesOfHeaders(QStringLiteral("distinct c.ic_kind, c.ic_te_no, c.ic_bi_no, "
+                                               "c.ic_bun1, c.ic_bun2, c.ic_method"),
+                                QStringLiteral(":no"), QStringLiteral("1 = 1")),
                   {{QStringLiteral("no"), header}})) {
         const QString name = coverName(tr, linkOf(r));
         if (!names.contains(name)) names << name;

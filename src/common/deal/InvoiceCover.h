@@ -41,8 +41,9 @@ struct CoverOwner {
 
 // The tie's keys as the file's indexes hold them (db/41-cover-keys.sql): every read that finds
 // ties by line, 할인 or paper invoice names them through these, in the very expression of the
-// index, or the engine reads the whole table. `tie` is the alias of invoice_cover, empty for
-// none.
+// index, or the engine reads the whole table. The file keeps no key by deal: a deal's ties are
+// found through its goods lines and the 할인 header's own number. `tie` is the alias of
+// invoice_cover, empty for none.
 // The condition that the tie covers goods line `line` (an SQL expression of its ch_no).
 QString tieOfLine(const QString& tie, const QString& line);
 // The condition that the tie deducts 할인 header `header` (an SQL expression of its cs_no).
@@ -209,6 +210,9 @@ struct CarriedCover {
 };
 // Inside a write of dm: reads and takes away the links of the old headers.
 CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders);
+// Inside a write on tr: takes away the links of the goods lines of `headers` and of the 할인
+// among them, before the headers and their lines go.
+void dropCover(db::Transaction& tr, const QList<int>& headers);
 // Inside a write of dm: each covered old line's link moves to the new line it became (`lines`:
 // old ch_no to new ch_no), whatever changed in it, so that nothing is invoiced twice; a line
 // removed takes its link with it, and a new line stays free for its own kind's run. The new 할인

@@ -165,13 +165,32 @@ QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps) {
     return out;
 }
 
-StepMarker markerOf(const SchemaStep& step) {
-    static const QRegularExpression creates(
+namespace {
+
+// A statement that makes an object: its kind (captured 1) and name (captured 2).
+const QRegularExpression& creates() {
+    static const QRegularExpression r(
         QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE)\\s+(?:UNIQUE\\s+)?"
                        "(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?"
                        "(TABLE|VIEW|INDEX|SEQUENCE|GENERATOR|TRIGGER|FUNCTION|PROCEDURE)\\s+"
                        "([A-Za-z][A-Za-z0-9_$]*)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    return r;
+}
+
+// The indexes a step makes, as the catalog names them.
+QStringList indexesMade(const SchemaStep& step) {
+    QStringList out;
+    for (const SchemaStatement& s : step.statements)
+        if (const auto m = creates().match(s.sql);
+            m.hasMatch() && m.captured(1).compare(QLatin1String("INDEX"), Qt::CaseInsensitive) == 0)
+            out << m.captured(2).toUpper();
+    return out;
+}
+
+}  // namespace
+
+StepMarker markerOf(const SchemaStep& step) {
     using K = StepMarker::Kind;
     if (step.name == QLatin1String(kCodeKeys)) return {K::CodeKeys, {}, {}, 0};
     static const struct {
@@ -181,7 +200,7 @@ StepMarker markerOf(const SchemaStep& step) {
                  {"SEQUENCE", K::Generator}, {"GENERATOR", K::Generator}, {"TRIGGER", K::Trigger},
                  {"FUNCTION", K::Function},  {"PROCEDURE", K::Procedure}};
     for (const SchemaStatement& s : step.statements) {
-        const auto m = creates.match(s.sql);
+        const auto m = creates().match(s.sql);
         if (!m.hasMatch()) continue;
         for (const auto& k : kinds)
             if (m.captured(1).compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
@@ -196,6 +215,13 @@ StepMarker markerOf(const SchemaStep& step) {
         if (const auto m = widens.match(s.sql); m.hasMatch())
             return {K::ColumnLength, m.captured(1).toUpper(), m.captured(2).toUpper(),
                     m.captured(3).toInt()};
+    // A step that makes nothing and drops an index is told by the index being gone.
+    static const QRegularExpression drops(
+        QStringLiteral("^DROP\\s+INDEX\\s+([A-Za-z][A-Za-z0-9_$]*)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const SchemaStatement& s : step.statements)
+        if (const auto m = drops.match(s.sql); m.hasMatch())
+            return {K::IndexGone, m.captured(1).toUpper(), {}, 0};
     return {};
 }
 
@@ -220,6 +246,8 @@ bool holdsMark(db::Transaction& tr, const StepMarker& marker) {
                                       "where r.rdb$relation_name = :t and r.rdb$field_name = :c"),
                        {{QStringLiteral("t"), marker.name}, {QStringLiteral("c"), marker.column}})
                        .value_or(0) >= marker.length;
+        case K::IndexGone:
+            return !datafile::holds(tr, O::Index, marker.name);
         case K::Relation:
             break;
         case K::Index:
@@ -249,8 +277,17 @@ QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& 
     tr.defaultDatabase = &database;
     tr.params = db::Transaction::snapshotReadParams();
     tr.startTransaction();
-    for (const SchemaStep& step : steps)
-        if (!holdsMark(tr, markerOf(step))) out.append(step);
+    // An index that a lacking step makes is there once it runs: a later step that drops it is
+    // lacking too, though the file does not hold it yet.
+    QStringList made;
+    for (const SchemaStep& step : steps) {
+        const StepMarker marker = markerOf(step);
+        if (holdsMark(tr, marker) &&
+            !(marker.kind == StepMarker::Kind::IndexGone && made.contains(marker.name)))
+            continue;
+        out.append(step);
+        made << indexesMade(step);
+    }
     tr.commit();
     return out;
 }

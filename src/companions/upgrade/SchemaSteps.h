@@ -49,6 +49,7 @@ QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps);
 
 // The mark a step leaves in the file, by which a file shows whether the step has run: the object
 // it makes first; for a step that only widens a text column, the column at its new length; for
+// a step that only drops an index, the index gone (while no step still to run makes it); for
 // the code keys, every key that the codes allow. Kind None for a step that leaves no mark (none
 // of the scripts does): such a step would run on every upgrade.
 struct StepMarker {
@@ -61,6 +62,7 @@ struct StepMarker {
         Function,
         Procedure,
         ColumnLength,  // name: the table; column at least length characters long
+        IndexGone,     // name: the index the step drops
         CodeKeys,      // every key of codekeys::keys() that can be made is there
     };
     Kind kind = Kind::None;
