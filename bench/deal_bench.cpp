@@ -20,6 +20,7 @@
 
 #include "BenchData.h"
 #include "Suites.h"
+#include "common/data/Catalog.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/WriterKey.h"
 #include "common/data/DataFile.h"
@@ -452,8 +453,11 @@ int suites::dealBench(int argc, char** argv) {
             !benchdata::ensureProcedureStep(dm, benchdata::kBalancesBelowStep,
                                             benchdata::kBalancesBelowKey) ||
             !benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY") ||
-            // A deal edit carries what the invoices of its lines cover.
-            !benchdata::ensureStep(dm, "38-invoice-cover.sql", "INVOICE_COVER_LINE"))
+            // A deal edit carries what the invoices of its lines cover: the table on a file
+            // without it, then its present keys.
+            (!datafile::holdsTable(*dm.List_Transaction1, "INVOICE_COVER") &&
+             !benchdata::ensureStep(dm, "38-invoice-cover.sql", "INVOICE_COVER_LINE")) ||
+            !benchdata::ensureStep(dm, "41-cover-keys.sql", "INVOICE_COVER_ITEM"))
             return 1;
         dm.disconnectAll();
     }
