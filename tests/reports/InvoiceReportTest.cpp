@@ -278,3 +278,31 @@ TEST_F(InvoiceReportTest, SameNameOtherCeoAndTheLaterOfOneDayDecide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window puts the partners in order itself: buyers without a number keep the data file's
+// order of their names, in which the Hangul syllables come before the Hanja (Unicode has them the
+// other way round), and a name stored with a trailing blank is the same buyer.
+TEST_F(InvoiceReportTest, BuyersWithoutANumberStandInTheFileOrderOfTheirNames) {
+    exec({
+        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                       "bi_salesum) values ('2026-12-02', '매출', '', '金浦상회', '김포', 100)"),
+        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                       "bi_salesum) values ('2026-12-03', '매출', null, '나라식당', '나사장', 200)"),
+        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                       "bi_salesum) values ('2026-12-04', '매출', '', '나라식당 ', '나사장', 300)"),
+        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                       "bi_salesum) values ('2026-12-05', '매출', '-', 'ABC마트', '에이', 400)"),
+    });
+    auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    ASSERT_NE(e, nullptr);
+    search(e, kFirst, kLast);
+    EXPECT_EQ(texts(e, "cxGrid1TV1coname"),
+              (QStringList{"ABC마트", "나라식당", "金浦상회", "사과농원"}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1count"), (std::vector<double>{1, 2, 1, 1}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1sum"), (std::vector<double>{400, 500, 100, 40000}));
+    EXPECT_EQ(footer(e, "cxGrid1TV1conumber"), QStringLiteral("4 건"));
+}
+
+}  // namespace
