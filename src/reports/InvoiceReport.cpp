@@ -109,7 +109,7 @@ InvoiceTotals invoiceTotals(const InvoiceKind& kind) {
 struct Partner {
     QString number;  // its number's characters without dashes and blanks; empty without one
     int shown;
-    QString date;       // its last day
+    QString date;           // its last day
     std::vector<int> last;  // its groups with an invoice of that day, when more than one
     std::vector<double> sums;
 };
@@ -139,15 +139,16 @@ std::vector<Partner> summaryPartners(const db::Rows& groups, const QString& pref
         QString digits = r.field(number).asString();
         digits.remove(u'-');
         digits.remove(u' ');
-        const QString key = digits.isEmpty() ? QStringLiteral("\n%1\n%2").arg(
-                                                   rightTrimmed(r.field(name).asString()),
-                                                   rightTrimmed(r.field(ceo).asString()))
+        const QString key = digits.isEmpty() ? QStringLiteral("\n%1\n%2")
+                                                   .arg(rightTrimmed(r.field(name).asString()),
+                                                        rightTrimmed(r.field(ceo).asString()))
                                              : digits;
         const QString last = r.field(day).asString();
         auto it = partnerOf.find(key);
         if (it == partnerOf.end()) {
             it = partnerOf.insert(key, int(partners.size()));
-            partners.push_back({digits, r.index(), last, {}, std::vector<double>(sums.size(), 0.0)});
+            partners.push_back(
+                {digits, r.index(), last, {}, std::vector<double>(sums.size(), 0.0)});
         } else {
             Partner& p = partners[size_t(*it)];
             if (last > p.date) {
@@ -187,9 +188,8 @@ std::vector<Partner> summaryPartners(const db::Rows& groups, const QString& pref
             }
         }
     }
-    std::stable_sort(partners.begin(), partners.end(), [](const Partner& a, const Partner& b) {
-        return a.number < b.number;
-    });
+    std::stable_sort(partners.begin(), partners.end(),
+                     [](const Partner& a, const Partner& b) { return a.number < b.number; });
     return partners;
 }
 
@@ -297,12 +297,12 @@ void InvoiceReport::view() {
             db::Params binds = {{QStringLiteral("day"), day}};
             for (const db::Param& b : rq.binds)
                 if (b.name == u"gubun") binds.append(b);
-            return db::rows(tr,
-                            QStringLiteral("select %1saup, %1name, %1captain from %2 where %1date "
-                                           "= :day and %1gubun = :gubun order by %1no desc")
-                                .arg(prefix, kind_->exempt ? QStringLiteral("bil")
-                                                           : QStringLiteral("tex")),
-                            binds);
+            return db::rows(
+                tr,
+                QStringLiteral("select %1saup, %1name, %1captain from %2 where %1date "
+                               "= :day and %1gubun = :gubun order by %1no desc")
+                    .arg(prefix, kind_->exempt ? QStringLiteral("bil") : QStringLiteral("tex")),
+                binds);
         };
         partners = summaryPartners(parts.front(), prefix,
                                    QStringList{QStringLiteral("counta")} + t.totals, dayOf);
