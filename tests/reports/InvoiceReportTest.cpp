@@ -287,25 +287,26 @@ namespace {
 // spellings that both invoiced on its last day: the later invoice of that day names it, though
 // the other spelling wrote the partner's highest number on an earlier day.
 TEST_F(InvoiceReportTest, BuyersWithoutANumberStandInTheFileOrderOfTheirNames) {
+    // An exempt invoice of the 매출 side; a null number is one never stored.
+    const auto exempt = [](const char* date, const char* saup, const char* name, const char* ceo,
+                           int won) {
+        return QStringLiteral(
+                   "insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                   "bi_salesum) values ('%1', '매출', %2, '%3', '%4', %5)")
+            .arg(QLatin1String(date),
+                 saup ? QStringLiteral("'%1'").arg(QLatin1String(saup)) : QStringLiteral("null"),
+                 QString::fromUtf8(name), QString::fromUtf8(ceo))
+            .arg(won);
+    };
     exec({
-        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-                       "bi_salesum) values ('2026-12-02', '매출', '', '金浦상회', '김포', 100)"),
-        QStringLiteral(
-            "insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-            "bi_salesum) values ('2026-12-03', '매출', null, '나라식당', '나사장', 200)"),
-        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-                       "bi_salesum) values ('2026-12-04', '매출', '', '나라식당 ', '나사장', 300)"),
-        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-                       "bi_salesum) values ('2026-12-05', '매출', '-', 'ABC마트', '에이', 400)"),
-        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-                       "bi_salesum) values ('2026-12-10', '매출', '888-88-88888', '갑상회', '갑', "
-                       "10)"),
-        QStringLiteral(
-            "insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-            "bi_salesum) values ('2026-12-10', '매출', '8888888888', '을상회', '을', 20)"),
-        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
-                       "bi_salesum) values ('2026-12-01', '매출', '888-88-88888', '갑상회', '갑', "
-                       "30)"),
+        exempt("2026-12-02", "", "金浦상회", "김포", 100),
+        exempt("2026-12-03", nullptr, "나라식당", "나사장", 200),
+        exempt("2026-12-04", "", "나라식당 ", "나사장", 300),
+        exempt("2026-12-05", "-", "ABC마트", "에이", 400),
+        exempt("2026-12-10", "888-88-88888", "갑상회", "갑", 10),
+        exempt("2026-12-10", "8888888888", "을상회", "을", 20),
+        // Written last, dated earlier: the highest number, not the latest invoice.
+        exempt("2026-12-01", "888-88-88888", "갑상회", "갑", 30),
     });
     auto* e = open<TReportTaxE2_f>("MReportTaxE2");
     ASSERT_NE(e, nullptr);
