@@ -215,7 +215,8 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
         // summaryPartners merges those few rows per partner. The order by name and 대표 leads
         // the grouping, so the engine sorts the invoices once for both. Cleaning the numbers,
         // merging the groups and reading each partner's latest invoice in the statement cost the
-        // engine more than the grouping itself.
+        // engine more than the grouping itself, and so does a text of each invoice's date and
+        // number: the last day alone serves, as a partner's groups seldom end on one day.
         const InvoiceTotals t = invoiceTotals(kind);
         QStringList sums;
         for (int i = 0; i < t.fields.size(); ++i)
