@@ -2,11 +2,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QMenu>
+#include <algorithm>
+#include <functional>
 
 #include "common/code/BusinessNumber.h"
+#include "common/data/dbmdl.h"
+#include "common/window/ListRead.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
+#include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportKinds.h"
 #include "reports/ReportPeriod.h"
@@ -81,6 +88,111 @@ const std::vector<InvoiceKind>& invoiceKinds() {
     return all;
 }
 
+// A summary's summed fields: per invoice, per partner, and the grid column of each.
+struct InvoiceTotals {
+    QStringList fields, totals, columns;
+};
+
+InvoiceTotals invoiceTotals(const InvoiceKind& kind) {
+    if (kind.exempt)
+        return {{QStringLiteral("salesum")},
+                {QStringLiteral("totalsum")},
+                {QStringLiteral("cxGrid1TV1sum")}};
+    return {{QStringLiteral("salegum"), QStringLiteral("salevat"), QStringLiteral("salesum")},
+            {QStringLiteral("totalgum"), QStringLiteral("totalvat"), QStringLiteral("totalsum")},
+            {QStringLiteral("cxGrid1TV1gum"), QStringLiteral("cxGrid1TV1vat"),
+             QStringLiteral("cxGrid1TV1sum")}};
+}
+
+// One partner of a summary: the group of its latest invoice, whose number, name and 대표 the
+// row shows, and the sums of all its groups (매수 first).
+struct Partner {
+    QString number;  // its number's characters without dashes and blanks; empty without one
+    int shown;
+    QString date;           // its last day
+    std::vector<int> last;  // its groups with an invoice of that day, when more than one
+    std::vector<double> sums;
+};
+
+// One row per partner, by the number alone: a partner renamed within the period, or whose 대표
+// changed, is one partner of the tax office's table, shown under the number, name and 대표 of
+// its latest invoice (by date, then the later of two on one day). A partner is its number's
+// characters without the dashes and blanks between them, so "1228145738" and "122-81-45738"
+// are one; a buyer without a number (empty or never stored) is known by its name and 대표 alone,
+// a row of each. 매수 counts every invoice, with or without the partner's 업태.
+// The statement's groups (one per stored number, name and 대표, with their last day) come in
+// the order of name and 대표; the partners are put in the order of their numbers, the buyers
+// without one first, in that order. Where two groups of a partner end on one day, that day's
+// invoices, the latest first, tell which group wrote the later one.
+std::vector<Partner> summaryPartners(const db::Rows& groups, const QString& prefix,
+                                     const QStringList& summed,
+                                     const std::function<db::Rows(const QString& day)>& dayOf) {
+    const auto field = [&](const QString& name) { return groups.columnIndex(prefix + name); };
+    const int number = field(QStringLiteral("saup")), name = field(QStringLiteral("name")),
+              ceo = field(QStringLiteral("captain"));
+    const int day = groups.columnIndex("lastdate");
+    std::vector<int> sums;
+    for (const QString& f : summed) sums.push_back(groups.columnIndex(f));
+    std::vector<Partner> partners;
+    QHash<QString, int> partnerOf;
+    for (const db::Row& r : groups) {
+        QString digits = r.field(number).asString();
+        digits.remove(u'-');
+        digits.remove(u' ');
+        const QString key = digits.isEmpty() ? QStringLiteral("\n%1\n%2")
+                                                   .arg(rightTrimmed(r.field(name).asString()),
+                                                        rightTrimmed(r.field(ceo).asString()))
+                                             : digits;
+        const QString last = r.field(day).asString();
+        auto it = partnerOf.find(key);
+        if (it == partnerOf.end()) {
+            it = partnerOf.insert(key, int(partners.size()));
+            partners.push_back(
+                {digits, r.index(), last, {}, std::vector<double>(sums.size(), 0.0)});
+        } else {
+            Partner& p = partners[size_t(*it)];
+            if (last > p.date) {
+                p.date = last;
+                p.shown = r.index();
+                p.last.clear();
+            } else if (last == p.date) {
+                if (p.last.empty()) p.last.push_back(p.shown);
+                p.last.push_back(r.index());
+            }
+        }
+        Partner& p = partners[size_t(*it)];
+        for (size_t i = 0; i < sums.size(); ++i) p.sums[i] += r.field(sums[i]).asFloat();
+    }
+    // Who wrote a day's latest invoice: its number, name and 대표 as its group holds them.
+    const auto writer = [&](const db::Row& r) {
+        return QStringList{rightTrimmed(r.text(prefix + QStringLiteral("saup"))),
+                           rightTrimmed(r.text(prefix + QStringLiteral("name"))),
+                           rightTrimmed(r.text(prefix + QStringLiteral("captain")))};
+    };
+    QHash<QString, std::vector<Partner*>> tiedOn;
+    for (Partner& p : partners)
+        if (!p.last.empty()) tiedOn[p.date].push_back(&p);
+    for (auto it = tiedOn.cbegin(); it != tiedOn.cend(); ++it) {
+        const db::Rows invoices = dayOf(it.key());
+        for (Partner* p : it.value()) {
+            bool found = false;
+            for (const db::Row& r : invoices) {
+                const QStringList w = writer(r);
+                for (const int g : p->last)
+                    if (writer(groups[g]) == w) {
+                        p->shown = g;
+                        found = true;
+                        break;
+                    }
+                if (found) break;
+            }
+        }
+    }
+    std::stable_sort(partners.begin(), partners.end(),
+                     [](const Partner& a, const Partner& b) { return a.number < b.number; });
+    return partners;
+}
+
 }  // namespace
 
 QStringList invoiceSides() {
@@ -99,62 +211,23 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
         QStringLiteral("and (%1gubun = :gubun)").arg(p)};
     QStringList lines;
     if (kind.summary) {
-        // One row per partner, by the number alone: a partner renamed within the period, or
-        // whose 대표 changed, is one partner of the tax office's table, shown under the number,
-        // name and 대표 of its latest invoice (by date, then the later of two on one day). A
-        // partner is its number's characters without the dashes and blanks between them, so
-        // "1228145738" and "122-81-45738" are one; a buyer without a number (empty or never
-        // stored) is known by its name and 대표 alone, a row of each. 매수 counts every invoice,
-        // with or without the partner's 업태.
-        // The invoices are summed per stored number, name and 대표 first, each such group
-        // keeping its latest invoice as date and number in one sortable text; only those few
-        // rows are merged per partner, and the partner's latest invoice is read back by its
-        // number for the name shown. A window over the groups costs more than the whole
-        // grouping on this engine. The number is cleaned byte by byte (as octets): the data
-        // file's multibyte character set makes replace many times dearer, and a number's
-        // dashes and blanks are plain ASCII bytes that no Korean character contains.
-        const QString table = kind.exempt ? QStringLiteral("bil") : QStringLiteral("tex");
-        const QString partner =
-            QStringLiteral("replace(replace(coalesce(cast(%1saup as varchar(32) character set "
-                           "octets), _octets ''), _octets '-', _octets ''), _octets ' ', "
-                           "_octets '')")
-                .arg(p);
-        const QStringList totals = kind.exempt ? QStringList{QStringLiteral("totalsum")}
-                                               : QStringList{QStringLiteral("totalgum"),
-                                                             QStringLiteral("totalvat"),
-                                                             QStringLiteral("totalsum")};
-        const QStringList fields = kind.exempt ? QStringList{QStringLiteral("salesum")}
-                                               : QStringList{QStringLiteral("salegum"),
-                                                             QStringLiteral("salevat"),
-                                                             QStringLiteral("salesum")};
-        QStringList groupSums, partnerSums, shown;
-        for (int i = 0; i < totals.size(); ++i) {
-            groupSums << QStringLiteral("sum(%1%2) as %3").arg(p, fields[i], totals[i]);
-            partnerSums << QStringLiteral("sum(%1) as %1").arg(totals[i]);
-            shown << QStringLiteral("m.") + totals[i];
-        }
-        // The latest invoice: its date, then its number as eleven digits (10^10 + no), so
-        // that the text's order is the date's and then the number's. It is read back by a left
-        // join, which keeps the partners outermost: with the period bound as parameters the
-        // engine may otherwise read every invoice of the file and merge the groups once each.
-        lines << QStringLiteral("select i.%1saup, i.%1name, i.%1captain, m.counta, %2 from (")
-                     .arg(p, shown.join(QStringLiteral(", ")))
-              << QStringLiteral(
-                     "select partner, case when partner = _octets '' then %1name end as noname, "
-                     "case when partner = _octets '' then %1captain end as noceo, sum(invoices) "
-                     "as counta, %2, max(latest) as latest from (")
-                     .arg(p, partnerSums.join(QStringLiteral(", ")))
-              << QStringLiteral(
-                     "select %1saup, %1name, %1captain, %2 as partner, count(*) as invoices, %3, "
-                     "max(%1date || (10000000000 + %1no)) as latest from %4")
-                     .arg(p, partner, groupSums.join(QStringLiteral(", ")), table)
-              << where << QStringLiteral("group by %1saup, %1name, %1captain) g").arg(p)
-              << QStringLiteral("group by 1, 2, 3) m")
-              << QStringLiteral(
-                     "left join %1 i on i.%2no = cast(substring(m.latest from 11) as bigint) - "
-                     "10000000000")
-                     .arg(table, p)
-              << QStringLiteral("order by m.partner, i.%1name, i.%1captain").arg(p);
+        // The invoices summed per stored number, name and 대표, with the group's last day;
+        // summaryPartners merges those few rows per partner. The order by name and 대표 leads
+        // the grouping, so the engine sorts the invoices once for both. Cleaning the numbers,
+        // merging the groups and reading each partner's latest invoice in the statement cost the
+        // engine more than the grouping itself, and so does a text of each invoice's date and
+        // number: the last day alone serves, as a partner's groups seldom end on one day.
+        const InvoiceTotals t = invoiceTotals(kind);
+        QStringList sums;
+        for (int i = 0; i < t.fields.size(); ++i)
+            sums << QStringLiteral("sum(%1%2) as %3").arg(p, t.fields[i], t.totals[i]);
+        lines << QStringLiteral(
+                     "select %1saup, %1name, %1captain, count(*) as counta, %2, max(%1date) as "
+                     "lastdate from %3")
+                     .arg(p, sums.join(QStringLiteral(", ")),
+                          kind.exempt ? QStringLiteral("bil") : QStringLiteral("tex"))
+              << where << QStringLiteral("group by %1name, %1captain, %1saup").arg(p)
+              << QStringLiteral("order by %1name, %1captain").arg(p);
     } else {
         lines << (kind.exempt
                       ? QStringLiteral("select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "
@@ -205,6 +278,47 @@ void InvoiceReport::ac_groupconumberExecute() {
     regroup({QStringLiteral("cxGrid1TV1year"), QStringLiteral("cxGrid1TV1month"),
              QStringLiteral("cxGrid1TV1conumber")},
             {QStringLiteral("cxGrid1TV1conumber")});
+}
+
+void InvoiceReport::view() {
+    if (!kind_->summary) {
+        ReportForm::view();
+        return;
+    }
+    const ReportQuery rq = query();
+    const QString prefix = kind_->exempt ? QStringLiteral("bi_") : QStringLiteral("te_");
+    const InvoiceTotals t = invoiceTotals(*kind_);
+    db::Transaction& tr = *dbmdl_f->List_Transaction1;
+    std::vector<db::Rows> parts;
+    std::vector<Partner> partners;
+    try {
+        parts.push_back(db::rows(tr, rq.sql, rq.binds));
+        // A day's invoices of the side, the latest first.
+        const auto dayOf = [&](const QString& day) {
+            db::Params binds = {{QStringLiteral("day"), day}};
+            for (const db::Param& b : rq.binds)
+                if (b.name == u"gubun") binds.append(b);
+            return db::rows(
+                tr,
+                QStringLiteral("select %1saup, %1name, %1captain from %2 where %1date "
+                               "= :day and %1gubun = :gubun order by %1no desc")
+                    .arg(prefix, kind_->exempt ? QStringLiteral("bil") : QStringLiteral("tex")),
+                binds);
+        };
+        partners = summaryPartners(parts.front(), prefix,
+                                   QStringList{QStringLiteral("counta")} + t.totals, dayOf);
+    } catch (const db::DbError& e) {
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
+        return;
+    }
+    std::vector<int> cells = {column(QStringLiteral("cxGrid1TV1count"))};
+    for (const QString& c : t.columns) cells.push_back(column(c));
+    std::vector<PartRow> shown;
+    for (const Partner& p : partners) shown.push_back({0, p.shown});
+    showParts(parts, shown, [&](int row, ui::GridData& d) {
+        const Partner& p = partners[size_t(row)];
+        for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], p.sums[i]);
+    });
 }
 
 ReportQuery InvoiceReport::query() const {

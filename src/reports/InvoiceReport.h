@@ -35,6 +35,8 @@ class InvoiceReport : public ReportForm {
     void ac_groupconumberExecute();
 
   protected:
+    // The summaries merge the statement's groups per partner; the lists read as every report.
+    void view() override;
     ReportQuery query() const override;
     QStringList titleLines() const override;
 

@@ -196,8 +196,9 @@ TEST_F(InvoiceReportTest, BuyersWithoutANumberAreARowPerNameAndCeo) {
                              const char* name, const char* ceo, double won) {
         const bool tax = QLatin1String(table) == QLatin1String("tex");
         const QString p = tax ? QStringLiteral("te_") : QStringLiteral("bi_");
-        return QStringLiteral("insert into %1 (%2date, %2gubun, %2saup, %2name, %2captain, %3) "
-                              "values ('%4', '매출', %5, '%6', '%7', %8)")
+        return QStringLiteral(
+                   "insert into %1 (%2date, %2gubun, %2saup, %2name, %2captain, %3) "
+                   "values ('%4', '매출', %5, '%6', '%7', %8)")
             .arg(QLatin1String(table), p,
                  tax ? QStringLiteral("te_salegum, te_salevat, te_salesum")
                      : QStringLiteral("bi_salesum"),
@@ -222,8 +223,7 @@ TEST_F(InvoiceReportTest, BuyersWithoutANumberAreARowPerNameAndCeo) {
     EXPECT_EQ(texts(w, "cxGrid1TV1coname"),
               (QStringList{"김소비", "이식당", "가나상사(신)", "다라유통"}));
     EXPECT_EQ(texts(w, "cxGrid1TV1ceo"), (QStringList{"김소비", "이사장", "홍길동", "임꺽정"}));
-    EXPECT_EQ(texts(w, "cxGrid1TV1conumber").mid(2),
-              (QStringList{"123-45-67890", "222-22-22222"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1conumber").mid(2), (QStringList{"123-45-67890", "222-22-22222"}));
     EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{2, 2, 3, 1}));
     EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{3400, 5600, 3500, 3000}));
     EXPECT_EQ(numbers(w, "cxGrid1TV1vat"), (std::vector<double>{340, 560, 350, 300}));
@@ -275,6 +275,49 @@ TEST_F(InvoiceReportTest, SameNameOtherCeoAndTheLaterOfOneDayDecide) {
     EXPECT_EQ(ceos.value(row), QStringLiteral("옛대표"));
     EXPECT_EQ(numbers(w, "cxGrid1TV1count").at(size_t(row)), 3);
     EXPECT_EQ(numbers(w, "cxGrid1TV1gum").at(size_t(row)), 60);
+}
+
+}  // namespace
+
+namespace {
+
+// The window puts the partners in order itself: buyers without a number keep the data file's
+// order of their names, in which the Hangul syllables come before the Hanja (Unicode has them the
+// other way round), and a name stored with a trailing blank is the same buyer. A partner's two
+// spellings that both invoiced on its last day: the later invoice of that day names it, though
+// the other spelling wrote the partner's highest number on an earlier day.
+TEST_F(InvoiceReportTest, BuyersWithoutANumberStandInTheFileOrderOfTheirNames) {
+    // An exempt invoice of the 매출 side; a null number is one never stored.
+    const auto exempt = [](const char* date, const char* saup, const char* name, const char* ceo,
+                           int won) {
+        return QStringLiteral(
+                   "insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                   "bi_salesum) values ('%1', '매출', %2, '%3', '%4', %5)")
+            .arg(QLatin1String(date),
+                 saup ? QStringLiteral("'%1'").arg(QLatin1String(saup)) : QStringLiteral("null"),
+                 QString::fromUtf8(name), QString::fromUtf8(ceo))
+            .arg(won);
+    };
+    exec({
+        exempt("2026-12-02", "", "金浦상회", "김포", 100),
+        exempt("2026-12-03", nullptr, "나라식당", "나사장", 200),
+        exempt("2026-12-04", "", "나라식당 ", "나사장", 300),
+        exempt("2026-12-05", "-", "ABC마트", "에이", 400),
+        exempt("2026-12-10", "888-88-88888", "갑상회", "갑", 10),
+        exempt("2026-12-10", "8888888888", "을상회", "을", 20),
+        // Written last, dated earlier: the highest number, not the latest invoice.
+        exempt("2026-12-01", "888-88-88888", "갑상회", "갑", 30),
+    });
+    auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    ASSERT_NE(e, nullptr);
+    search(e, kFirst, kLast);
+    EXPECT_EQ(texts(e, "cxGrid1TV1coname"),
+              (QStringList{"ABC마트", "나라식당", "金浦상회", "사과농원", "을상회"}));
+    EXPECT_EQ(texts(e, "cxGrid1TV1ceo").value(4), QStringLiteral("을"));
+    EXPECT_EQ(texts(e, "cxGrid1TV1conumber").value(4), QStringLiteral("888-88-88888"));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1count"), (std::vector<double>{1, 2, 1, 1, 3}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1sum"), (std::vector<double>{400, 500, 100, 40000, 60}));
+    EXPECT_EQ(footer(e, "cxGrid1TV1conumber"), QStringLiteral("5 건"));
 }
 
 }  // namespace
