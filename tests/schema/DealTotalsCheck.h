@@ -1,5 +1,5 @@
 #pragma once
-// The deal totals (deal_party_month, deal_day) beside the same groups of the deal headers, for
+// The deal totals (deal_party_month, deal_party_year, deal_day) beside the same groups of the deal headers, for
 // the tests of every writer that must keep them exact.
 
 #include <gtest/gtest.h>
@@ -47,6 +47,19 @@ inline QList<TotalsTable> totalsTables() {
                         "%3, coalesce(cs_da_no, -99), %4, %5, sum(coalesce(cs_salesum, 0)), "
                         "count(*) from maechul_sum group by 1, 2, 3, 4, 5, 6, 7, 8 "
                         "order by 1, 2, 3, 4, 5, 6, 7, 8")
+             .arg(monthOf("cs_date"), keyText("cs_cucode"), keyText("cs_cunick"),
+                  keyText("cs_dacode"), keyText("cs_daname"))},
+        {"deal_party_year",
+         QStringLiteral("select dy_year, dy_kind, coalesce(dy_cu_no, -99), %1, %2, "
+                        "coalesce(dy_da_no, -99), %3, %4, dy_won, dy_count from deal_party_year "
+                        "where dy_count <> 0 order by 1, 2, 3, 4, 5, 6, 7, 8")
+             .arg(keyText("dy_cucode"), keyText("dy_cunick"), keyText("dy_dacode"),
+                  keyText("dy_daname")),
+         // A header without a date, or with a text that is no date, belongs to no year.
+         QStringLiteral("select %1 / 100, coalesce(cs_gbcode_first, ' '), "
+                        "coalesce(cs_cu_no, -99), %2, %3, coalesce(cs_da_no, -99), %4, %5, "
+                        "sum(coalesce(cs_salesum, 0)), count(*) from maechul_sum where %1 > 0 "
+                        "group by 1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2, 3, 4, 5, 6, 7, 8")
              .arg(monthOf("cs_date"), keyText("cs_cucode"), keyText("cs_cunick"),
                   keyText("cs_dacode"), keyText("cs_daname"))},
         {"deal_day",
