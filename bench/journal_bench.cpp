@@ -176,8 +176,8 @@ void BM_SalesStatementOnly(benchmark::State& state) {
 
 // 거래처별 거래금액 집계's statements alone, fetched whole without a grid: the period's headers
 // in one statement (0), the headers in the window's shares of its dates read side by side (1),
-// and as the window reads a file that keeps the headers' sums (2: the whole months from the
-// sums, in shares side by side; 3: the months in one share; the headers where the file keeps
+// and as the window reads a file that keeps the headers' sums (2: the whole years and months from
+// the sums, in shares side by side; 3: the months in one share; the headers where the file keeps
 // none).
 void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
     const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
@@ -187,7 +187,8 @@ void BM_CustomerTotalsStatementOnly(benchmark::State& state) {
     db::Transaction& tr = *gDm->List_Transaction1;
     const std::vector<reports::PartStatement> parts =
         reports::amountTotalsParts(kind, start, end, state.range(0) == 3 ? 1 : reports::kDateShares,
-                                   state.range(0) >= 2 && reports::keepsDealTotals(tr));
+                                   state.range(0) >= 2 && reports::keepsDealTotals(tr),
+                                   state.range(0) >= 2 && reports::keepsDealYears(tr));
     int rows = 0;
     for (auto _ : state) {
         rows = 0;

@@ -131,19 +131,20 @@ Source rowsOf(const AmountTotalsKind& kind) {
             money ? QStringLiteral("su_won") : QStringLiteral("cs_salesum")};
 }
 
-// The headers' sums the file keeps: per month and party, or per day.
-Source keptSumsOf(const AmountTotalsKind& kind) {
+// The headers' sums the file keeps: per day, or per month (or per year, with years) and party.
+Source keptSumsOf(const AmountTotalsKind& kind, bool years = false) {
     if (kind.keyColumns == u"cs_date")
         return {QStringLiteral("deal_day"),
                 {QStringLiteral("dd_date")},
                 QStringLiteral("dd_kind"),
                 QStringLiteral("dd_won")};
-    Source s{QStringLiteral("deal_party_month"),
+    const QString prefix = years ? QStringLiteral("dy_") : QStringLiteral("dp_");
+    Source s{years ? QStringLiteral("deal_party_year") : QStringLiteral("deal_party_month"),
              {},
-             QStringLiteral("dp_kind"),
-             QStringLiteral("dp_won")};
+             prefix + QStringLiteral("kind"),
+             prefix + QStringLiteral("won")};
     for (const QString& key : kind.keyColumns.split(QStringLiteral(", ")))
-        s.keys << QStringLiteral("dp_") + key.mid(3);
+        s.keys << prefix + key.mid(3);
     return s;
 }
 
@@ -230,30 +231,66 @@ PartStatement headersOf(const AmountTotalsKind& kind, const stock::DateShare& sh
     return {rq.sql, rq.binds};
 }
 
-// The headers of a partner window's period: the whole months from the sums per month and party,
-// cut into `count` shares, and the days of a month the period begins or ends within from the
-// headers. None where the period holds no whole month.
+// The whole months from `from` to `to` (first days) from the sums per month and party, cut into
+// `count` shares.
+void appendKeptMonths(std::vector<PartStatement>& parts, const AmountTotalsKind& kind,
+                      const QDate& from, const QDate& to, int count) {
+    if (from > to) return;
+    const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+    const int shares = std::clamp(count, 1, months);
+    for (int k = 0; k < shares; ++k) {
+        const QDate a = from.addMonths(months * k / shares);
+        const QDate b = from.addMonths(months * (k + 1) / shares - 1);
+        const ReportQuery rq = statementWhere(
+            kind, keptSumsOf(kind),
+            QStringLiteral("(dp_month between :firstmonth and :lastmonth) and (dp_count > 0)"),
+            {{QStringLiteral("firstmonth"), monthNumber(a)},
+             {QStringLiteral("lastmonth"), monthNumber(b)}});
+        parts.push_back({rq.sql, rq.binds});
+    }
+}
+
+// The whole years from firstYear to lastYear from the sums per year and party, cut into `count`
+// shares.
+void appendKeptYears(std::vector<PartStatement>& parts, const AmountTotalsKind& kind,
+                     int firstYear, int lastYear, int count) {
+    const int years = lastYear - firstYear + 1;
+    const int shares = std::clamp(count, 1, years);
+    for (int k = 0; k < shares; ++k) {
+        const ReportQuery rq = statementWhere(
+            kind, keptSumsOf(kind, true),
+            QStringLiteral("(dy_year between :firstyear and :lastyear) and (dy_count > 0)"),
+            {{QStringLiteral("firstyear"), firstYear + years * k / shares},
+             {QStringLiteral("lastyear"), firstYear + years * (k + 1) / shares - 1}});
+        parts.push_back({rq.sql, rq.binds});
+    }
+}
+
+// The headers of a partner window's period: with years kept, the whole years from the sums per
+// year and party; the other whole months from the sums per month and party, cut into `count`
+// shares; and the days of a month the period begins or ends within from the headers. None
+// where the period holds no whole month.
 std::vector<PartStatement> keptMonthParts(const AmountTotalsKind& kind, const QString& start,
-                                          const QString& end, int count) {
+                                          const QString& end, int count, bool keptYears) {
     const QDate s = QDate::fromString(start, Qt::ISODate);
     const QDate e = QDate::fromString(end, Qt::ISODate);
     if (!s.isValid() || !e.isValid() || s > e) return {};
     const QDate first = s.day() == 1 ? s : QDate(s.year(), s.month(), 1).addMonths(1);
     const QDate last = e.day() == e.daysInMonth() ? e : QDate(e.year(), e.month(), 1).addDays(-1);
     if (first > last) return {};
+    // The years whose every month is inside [first, last].
+    const int firstYear = first.month() == 1 ? first.year() : first.year() + 1;
+    const int lastYear = last.month() == 12 ? last.year() : last.year() - 1;
+    const bool years = keptYears && firstYear <= lastYear;
     std::vector<PartStatement> parts;
     if (s < first) parts.push_back(headersOf(kind, {start, first.toString(Qt::ISODate), false}));
-    const int months = (last.year() - first.year()) * 12 + last.month() - first.month() + 1;
-    const int shares = std::clamp(count, 1, months);
-    for (int k = 0; k < shares; ++k) {
-        const QDate from = first.addMonths(months * k / shares);
-        const QDate to = first.addMonths(months * (k + 1) / shares - 1);
-        const ReportQuery rq = statementWhere(
-            kind, keptSumsOf(kind),
-            QStringLiteral("(dp_month between :firstmonth and :lastmonth) and (dp_count > 0)"),
-            {{QStringLiteral("firstmonth"), monthNumber(from)},
-             {QStringLiteral("lastmonth"), monthNumber(to)}});
-        parts.push_back({rq.sql, rq.binds});
+    const QDate lastMonth(last.year(), last.month(), 1);
+    if (years) {
+        appendKeptMonths(parts, kind, first, QDate(firstYear - 1, 12, 1), count);
+        appendKeptYears(parts, kind, firstYear, lastYear, count);
+        appendKeptMonths(parts, kind, QDate(lastYear + 1, 1, 1), lastMonth, count);
+    } else {
+        appendKeptMonths(parts, kind, first, lastMonth, count);
     }
     if (last < e)
         parts.push_back(headersOf(kind, {last.addDays(1).toString(Qt::ISODate), end, true}));
@@ -263,7 +300,8 @@ std::vector<PartStatement> keptMonthParts(const AmountTotalsKind& kind, const QS
 }  // namespace
 
 std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
-                                             const QString& end, int count, bool keptSums) {
+                                             const QString& end, int count, bool keptSums,
+                                             bool keptYears) {
     if (keptSums && kind.table == u"maechul_sum") {
         if (kind.keyColumns == u"cs_date") {
             const ReportQuery rq = statementWhere(
@@ -272,7 +310,7 @@ std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const
                 periodBinds(start, end));
             return {{rq.sql, rq.binds}};
         }
-        std::vector<PartStatement> parts = keptMonthParts(kind, start, end, count);
+        std::vector<PartStatement> parts = keptMonthParts(kind, start, end, count, keptYears);
         if (!parts.empty()) return parts;
     }
     std::vector<PartStatement> parts;
@@ -281,28 +319,47 @@ std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const
     return parts;
 }
 
-bool keepsDealTotals(db::Transaction& tr) {
-    // Asked once per attachment, and again on a connection made again. A file upgraded while
-    // this program stays attached goes on being read by its headers, which give the same figures;
-    // no step takes the sums away again.
+namespace {
+
+// What the file keeps of the headers' sums, asked once per attachment, and again on a connection
+// made again. A file upgraded while this program stays attached goes on being read as before,
+// which gives the same figures; no step takes the sums away again.
+struct KeptSums {
+    bool totals = false;
+    bool years = false;
+};
+KeptSums keptSums(db::Transaction& tr) {
     struct Asked {
         const db::Database* database = nullptr;
         QString name;
         quint64 generation = 0;
-        bool keeps = false;
+        KeptSums kept;
     };
     static Asked asked;
     const db::Database* d = tr.database();
     if (d && d == asked.database && d->attached() && d->generation() == asked.generation &&
         d->databaseName == asked.name)
-        return asked.keeps;
+        return asked.kept;
     // The keys are made last, once the sums are filled: a file midway through its upgrade, whose
-    // tables are there but not yet filled, reads the headers.
-    const bool keeps =
-        datafile::holds(tr, datafile::CatalogObject::Index, QStringLiteral("DEAL_DAY_KEY")) &&
-        datafile::holds(tr, datafile::CatalogObject::Index, QStringLiteral("DEAL_PARTY_MONTH_KEY"));
-    if (d) asked = {d, d->databaseName, d->generation(), keeps};
-    return keeps;
+    // tables are there but not yet filled, reads the headers, or the months for the years.
+    const auto keyed = [&](const char* index) {
+        return datafile::holds(tr, datafile::CatalogObject::Index, QString::fromLatin1(index));
+    };
+    KeptSums kept;
+    kept.totals = keyed("DEAL_DAY_KEY") && keyed("DEAL_PARTY_MONTH_KEY");
+    kept.years = kept.totals && keyed("DEAL_PARTY_YEAR_KEY");
+    if (d) asked = {d, d->databaseName, d->generation(), kept};
+    return kept;
+}
+
+}  // namespace
+
+bool keepsDealTotals(db::Transaction& tr) {
+    return keptSums(tr).totals;
+}
+
+bool keepsDealYears(db::Transaction& tr) {
+    return keptSums(tr).years;
 }
 
 AmountTotalsReport::AmountTotalsReport(const AmountTotalsKind& kind, QWidget* parent)
@@ -319,9 +376,10 @@ void AmountTotalsReport::view() {
     std::vector<db::Rows> parts;
     try {
         db::Transaction& tr = *dbmdl_f->List_Transaction1;
-        const bool kept = kind_->table == u"maechul_sum" && keepsDealTotals(tr);
-        parts = rowsSideBySide(tr, amountTotalsParts(*kind_, start, end, kDateShares, kept),
-                               stock::readsSideBySide(tr));
+        const KeptSums kept = kind_->table == u"maechul_sum" ? keptSums(tr) : KeptSums{};
+        parts = rowsSideBySide(
+            tr, amountTotalsParts(*kind_, start, end, kDateShares, kept.totals, kept.years),
+            stock::readsSideBySide(tr));
     } catch (const db::DbError& e) {
         listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return;

@@ -28,11 +28,15 @@ ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start
 // or money row of the period once. The headers in `count` shares of the period's dates (one
 // where the period has no second day); with keptSums, the date window's every day from the sums
 // per day, and a partner window's whole months from the sums per month and party in `count`
-// shares, the days of a month the period begins or ends within from the headers.
+// shares, the days of a month the period begins or ends within from the headers; with
+// keptYears as well, the whole years among those months from the sums per year and party.
 std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const QString& start,
-                                             const QString& end, int count, bool keptSums = false);
+                                             const QString& end, int count, bool keptSums = false,
+                                             bool keptYears = false);
 // Whether the data file keeps the headers' sums per month and party and per day, filled.
 bool keepsDealTotals(db::Transaction& tr);
+// Whether it keeps their sums per year and party as well, filled.
+bool keepsDealYears(db::Transaction& tr);
 // The shares a window reads a period in.
 inline constexpr int kDateShares = 4;
 

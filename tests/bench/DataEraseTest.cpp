@@ -169,7 +169,8 @@ class DataEraseTest : public testsupport::DataTest {
         for (const char* table :
              {"maechul_sum", "maechul", "sugum", "product_edit", "tex", "texdetail", "bil",
               "bildetail", "estimate", "es_detail", "balju", "ba_detail", "customer_month",
-              "product_month", "book_month", "product_year", "deal_party_month", "deal_day"})
+              "product_month", "book_month", "product_year", "deal_party_month", "deal_party_year",
+              "deal_day"})
             db::rows(tr, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
         const qint64 met =
             db::scalar<qint64>(tr, QStringLiteral(

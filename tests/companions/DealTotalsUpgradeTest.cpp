@@ -19,6 +19,7 @@ namespace dealtotalsupgrade {
 using Outcome = upgrade::RunResult::Outcome;
 
 constexpr char kCoverKeysStep[] = "41-cover-keys.sql";
+constexpr char kDealYearsStep[] = "45-deal-totals-year.sql";
 
 class DealTotalsUpgradeTest : public testsupport::HomeTest {
   protected:
@@ -69,10 +70,15 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         QStringList damage;  // run on the file before the upgrade
         QStringList added;
     } cases[] = {
-        {"a file made before the totals", {upgrade::kDealTotals}, {}, {upgrade::kDealTotals}},
+        {"a file made before the totals",
+         {upgrade::kDealTotals, kDealYearsStep},
+         {},
+         {upgrade::kDealTotals, kDealYearsStep}},
+        {"a file with the months but not their years", {kDealYearsStep}, {}, {kDealYearsStep}},
         {"a file with damaged totals that lacks another step",
          {kCoverKeysStep},
          {"update deal_party_month set dp_won = dp_won + 1, dp_count = dp_count + 1",
+          "update deal_party_year set dy_won = dy_won + 1, dy_count = dy_count + 1",
           "delete from deal_day where dd_kind = 'A'"},
          {kCoverKeysStep}},
     };
@@ -90,7 +96,7 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         const QString keys = QStringLiteral(
             "select trim(rdb$relation_name), trim(rdb$index_name), rdb$unique_flag, "
             "rdb$segment_count from rdb$indices where rdb$relation_name in ('DEAL_PARTY_MONTH', "
-            "'DEAL_DAY') order by 1, 2");
+            "'DEAL_DAY', 'DEAL_PARTY_YEAR') order by 1, 2");
         {
             db::Database t;
             oldfile::connect(t, testsupport::templateDataFile());
@@ -100,6 +106,11 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         EXPECT_EQ(testsupport::allRows(&d, QStringLiteral("select sum(dp_count) from "
                                                           "deal_party_month")),
                   QStringList{"7"})
+            << c.what;
+        // The header without a date has no year.
+        EXPECT_EQ(testsupport::allRows(&d, QStringLiteral("select sum(dy_count) from "
+                                                          "deal_party_year")),
+                  QStringList{"6"})
             << c.what;
         dealtotalscheck::expectTotalsMatchHeaders(&d, QString::fromLatin1(c.what));
         d.executeImmediate(header("2025-01-31", "C2", "A", "5", "다라", "2"));

@@ -204,6 +204,17 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
         const qint64 noKind = addHeader({"2027-01-05", "A", "C3", "O''Neil Trading", "E2", 60});
         addHeader({"2027-01-25", "D", "C1", "가나상사", "E1", -77});
         const qint64 noDate = addHeader({"2027-01-10", "A", "C2", "다라유통", "E2", 123});
+        // A year before them, whole and with the months around it: a header deleted from it,
+        // one moved out of it into the next year, one of a copied name of its own.
+        addHeader({"2024-11-20", "A", "C1", "가나상사", "E1", 40});
+        addHeader({"2024-12-05", "B", "C2", "다라유통", "E2", 250});
+        addHeader({"2025-01-01", "A", "C1", "가나상사", "E1", 3000});
+        addHeader({"2025-06-30", "A", "C1", "가나상사(신)", "E1", 125.5});
+        addHeader({"2025-12-31", "F", "C2", "다라유통", "E2", 600});
+        const qint64 gone25 = addHeader({"2025-08-08", "A", "C3", "O''Neil Trading", "E2", 77});
+        const qint64 left25 = addHeader({"2025-09-09", "B", "C1", "가나상사", "E1", 90});
+        addHeader({"2026-01-31", "A", "C2", "다라유통", "E2", 45});
+        addHeader({"2026-02-10", "E", "C1", "가나상사", "E1", 35});
         const auto at = [](qint64 no) { return QString::number(no); };
         exec({"update maechul_sum set cs_salesum = 2000.5 where cs_no = " + at(half),
               "update maechul_sum set cs_salesum = 700.25, cs_cu_no = null, cs_cucode = null, "
@@ -215,17 +226,23 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
               "update maechul_sum set cs_gbcode_first = null where cs_no = " + at(noKind),
               "update maechul_sum set cs_date = null where cs_no = " + at(noDate),
               "delete from maechul_sum where cs_no = " + at(gone),
-              "delete from maechul_sum where cs_no = " + at(old)});
+              "delete from maechul_sum where cs_no = " + at(old),
+              "delete from maechul_sum where cs_no = " + at(gone25),
+              "update maechul_sum set cs_date = '2026-02-03' where cs_no = " + at(left25)});
     }
 
     struct Period {
         QDate from, to;
     };
-    // Periods whose edges fall within a month, on a month's first or last day, or inside one.
+    // Periods whose edges fall within a month, on a month's first or last day, or inside one;
+    // a whole year, and whole years with whole and cut months before and after them.
     const std::vector<Period> periods = {
         {QDate(2026, 11, 15), QDate(2027, 1, 20)}, {QDate(2026, 12, 5), QDate(2026, 12, 20)},
         {QDate(2026, 11, 1), QDate(2027, 1, 31)},  {QDate(2026, 12, 1), QDate(2027, 1, 15)},
-        {QDate(2026, 10, 31), QDate(2027, 2, 1)},  {QDate(2026, 11, 25), QDate(2026, 11, 25)}};
+        {QDate(2026, 10, 31), QDate(2027, 2, 1)},  {QDate(2026, 11, 25), QDate(2026, 11, 25)},
+        {QDate(2025, 1, 1), QDate(2025, 12, 31)},  {QDate(2024, 11, 15), QDate(2026, 2, 10)},
+        {QDate(2024, 12, 1), QDate(2027, 1, 31)},  {QDate(2025, 1, 1), QDate(2026, 12, 31)},
+        {QDate(2024, 10, 2), QDate(2027, 1, 20)}};
     static constexpr const char* kMenus[] = {"MReportCommon7", "MReportCommon8",
                                              "MReportEmployee7"};
 
@@ -285,7 +302,8 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
         changeFile([](db::Database& d) {
             // The triggers and procedures that use the tables, or use those that do: the
             // triggers dropped first, then the procedures, then the tables.
-            QStringList objects = {QStringLiteral("DEAL_PARTY_MONTH"), QStringLiteral("DEAL_DAY")};
+            QStringList objects = {QStringLiteral("DEAL_PARTY_MONTH"), QStringLiteral("DEAL_DAY"),
+                                   QStringLiteral("DEAL_PARTY_YEAR")};
             QStringList triggers, procedures;
             for (int i = 0; i < int(objects.size()); ++i)
                 for (const QString& dependent : testsupport::allRows(
@@ -302,7 +320,7 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
             QStringList drops;
             for (const QString& t : triggers) drops << QStringLiteral("drop trigger ") + t;
             for (const QString& p : procedures) drops << QStringLiteral("drop procedure ") + p;
-            for (const QString& t : objects.mid(0, 2))
+            for (const QString& t : objects.mid(0, 3))
                 if (!testsupport::allRows(&d, QStringLiteral("select 1 from rdb$relations where "
                                                              "rdb$relation_name = '%1'")
                                                   .arg(t))
@@ -358,6 +376,34 @@ TEST_F(AmountTotalsAcrossMonthsTest, SumsNotYetKeyedAreNotRead) {
         if (!unfilled.isEmpty())
             unfilled << QStringLiteral("delete from deal_party_month")
                      << QStringLiteral("delete from deal_day");
+        return unfilled;
+    });
+    EXPECT_EQ(shown(), kept);
+}
+
+// A file with the sums per month and day whose years are not yet filled and keyed, as midway
+// through the step that adds them, reads the whole years from the months; once they are keyed,
+// the windows read them.
+TEST_F(AmountTotalsAcrossMonthsTest, YearsNotYetKeyedAreReadFromTheMonths) {
+    const QStringList kept = shown();
+    const auto yearsRead = [&] {
+        changeFile([](db::Database&) {
+            return QStringList{QStringLiteral("update deal_party_year set dy_won = dy_won + 1")};
+        });
+        const bool read = shown() != kept;
+        changeFile([](db::Database&) {
+            return QStringList{QStringLiteral("update deal_party_year set dy_won = dy_won - 1")};
+        });
+        return read;
+    };
+    EXPECT_TRUE(yearsRead());
+    changeFile([](db::Database& d) {
+        QStringList unfilled;
+        if (!testsupport::allRows(&d, QStringLiteral("select 1 from rdb$indices where "
+                                                     "rdb$index_name = 'DEAL_PARTY_YEAR_KEY'"))
+                 .isEmpty())
+            unfilled << QStringLiteral("drop index deal_party_year_key")
+                     << QStringLiteral("delete from deal_party_year");
         return unfilled;
     });
     EXPECT_EQ(shown(), kept);

@@ -1,5 +1,5 @@
 #pragma once
-// The deal totals (deal_party_month, deal_day) beside the same groups of the deal headers, for
+// The deal totals (deal_party_month, deal_party_year, deal_day) beside the same groups of the deal headers, for
 // the tests of every writer that must keep them exact.
 
 #include <gtest/gtest.h>
@@ -35,20 +35,34 @@ struct TotalsTable {
     QString fromHeaders;
 };
 
+// A table kept per period and party (prefix "dp_" per month, "dy_" per year, whose first column
+// is `period`), and the headers grouped by the same period: `headerPeriod` of a header, which
+// belongs to none where `where` does not hold.
+inline TotalsTable partyTable(const char* name, const QString& prefix, const QString& period,
+                              const QString& headerPeriod, const QString& where) {
+    const auto kept = [&](const char* column) { return prefix + QLatin1String(column); };
+    return {name,
+            QStringLiteral("select %1, %2kind, coalesce(%2cu_no, -99), %3, %4, "
+                           "coalesce(%2da_no, -99), %5, %6, %2won, %2count from %7 "
+                           "where %2count <> 0 order by 1, 2, 3, 4, 5, 6, 7, 8")
+                .arg(period, prefix, keyText(kept("cucode")), keyText(kept("cunick")),
+                     keyText(kept("dacode")), keyText(kept("daname")), QLatin1String(name)),
+            QStringLiteral("select %1, coalesce(cs_gbcode_first, ' '), coalesce(cs_cu_no, -99), "
+                           "%2, %3, coalesce(cs_da_no, -99), %4, %5, "
+                           "sum(coalesce(cs_salesum, 0)), count(*) from maechul_sum where %6 "
+                           "group by 1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2, 3, 4, 5, 6, 7, 8")
+                .arg(headerPeriod, keyText("cs_cucode"), keyText("cs_cunick"),
+                     keyText("cs_dacode"), keyText("cs_daname"), where)};
+}
+
 inline QList<TotalsTable> totalsTables() {
     return {
-        {"deal_party_month",
-         QStringLiteral("select dp_month, dp_kind, coalesce(dp_cu_no, -99), %1, %2, "
-                        "coalesce(dp_da_no, -99), %3, %4, dp_won, dp_count from deal_party_month "
-                        "where dp_count <> 0 order by 1, 2, 3, 4, 5, 6, 7, 8")
-             .arg(keyText("dp_cucode"), keyText("dp_cunick"), keyText("dp_dacode"),
-                  keyText("dp_daname")),
-         QStringLiteral("select %1, coalesce(cs_gbcode_first, ' '), coalesce(cs_cu_no, -99), %2, "
-                        "%3, coalesce(cs_da_no, -99), %4, %5, sum(coalesce(cs_salesum, 0)), "
-                        "count(*) from maechul_sum group by 1, 2, 3, 4, 5, 6, 7, 8 "
-                        "order by 1, 2, 3, 4, 5, 6, 7, 8")
-             .arg(monthOf("cs_date"), keyText("cs_cucode"), keyText("cs_cunick"),
-                  keyText("cs_dacode"), keyText("cs_daname"))},
+        partyTable("deal_party_month", QStringLiteral("dp_"), QStringLiteral("dp_month"),
+                   monthOf("cs_date"), QStringLiteral("1 = 1")),
+        // A header without a date, or with a text that is no date, belongs to no year.
+        partyTable("deal_party_year", QStringLiteral("dy_"), QStringLiteral("dy_year"),
+                   monthOf("cs_date") + QStringLiteral(" / 100"),
+                   monthOf("cs_date") + QStringLiteral(" > 0")),
         {"deal_day",
          QStringLiteral("select dd_date, dd_kind, dd_won, dd_count from deal_day "
                         "where dd_count <> 0 order by 1, 2"),

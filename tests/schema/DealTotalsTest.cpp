@@ -1,5 +1,5 @@
-// The data file keeps the deal headers' amounts and counts per month and party (customer and
-// employee, numbers and copied names) and per day, whatever the program inserts, changes or
+// The data file keeps the deal headers' amounts and counts per month and per year and party
+// (customer and employee, numbers and copied names) and per day, whatever the program inserts, changes or
 // deletes and whichever writer switched the month sums off: the kept rows always equal the
 // headers grouped, and a change of nothing grouped writes no kept row.
 
@@ -174,7 +174,8 @@ TEST_F(DealTotalsTest, TotalsFollowEveryInsertUpdateAndDeleteOfTheHeaders) {
     }
     // The groups emptied keep their rows, with nothing in them.
     EXPECT_EQ(scalar("select (select count(*) from deal_party_month where dp_count <> 0 or "
-                     "dp_won <> 0) + (select count(*) from deal_day where dd_count <> 0 or "
+                     "dp_won <> 0) + (select count(*) from deal_party_year where dy_count <> 0 "
+                     "or dy_won <> 0) + (select count(*) from deal_day where dd_count <> 0 or "
                      "dd_won <> 0) from rdb$database"),
               "0");
     EXPECT_NE(scalar("select count(*) from deal_day"), "0");
@@ -205,11 +206,17 @@ TEST_F(DealTotalsTest, AChangeOfNothingGroupedWritesNoKeptRow) {
 TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
     exec(trade());
     exec({"update deal_party_month set dp_won = dp_won + 7, dp_count = dp_count + 1",
+          "update deal_party_year set dy_won = dy_won - 3 where dy_year = 2025",
+          "delete from deal_party_year where dy_year = 2026",
+          "insert into deal_party_year (dy_year, dy_kind, dy_cu_no, dy_won, dy_count) values "
+          "(2019, 'A', 99, 5, 1)",
           "delete from deal_day where dd_kind = 'A'",
           "insert into deal_day (dd_date, dd_kind, dd_won, dd_count) values ('2020-01-01', 'A', "
           "5, 1)"});
-    EXPECT_NE(testsupport::allRows(dm->Sale_Database1, totalsTables()[0].kept),
-              testsupport::allRows(dm->Sale_Database1, totalsTables()[0].fromHeaders));
+    for (const dealtotalscheck::TotalsTable& t : totalsTables())
+        EXPECT_NE(testsupport::allRows(dm->Sale_Database1, t.kept),
+                  testsupport::allRows(dm->Sale_Database1, t.fromHeaders))
+            << t.name;
     datafile::refillMonthSums(*dm->Sale_Database1);
     expectTotalsMatchHeaders(QStringLiteral("a refill"));
 

@@ -25,19 +25,27 @@ void refillProductYears(db::Transaction& tr, int lastMonth) {
 
 // The deal headers' sums per month and party and per day (43-deal-totals.sql) made anew with the
 // customers' month sums: their trigger follows the month sums' switches. Every month (lastMonth
-// 0) or those up to lastMonth; nothing on a file made before them.
+// 0) or those up to lastMonth; nothing on a file made before them. Their yearly sums
+// (45-deal-totals-year.sql) follow from the months.
 void refillDealTotals(db::Transaction& tr, int lastMonth) {
     if (lastMonth <= 0) {
         if (holdsProcedure(tr, "REFILL_DEAL_TOTALS"))
             db::exec(tr, QStringLiteral("execute procedure refill_deal_totals"));
-        return;
-    }
-    if (holdsProcedure(tr, "REFILL_DEAL_TOTALS_UNTIL"))
+    } else if (holdsProcedure(tr, "REFILL_DEAL_TOTALS_UNTIL")) {
         db::exec(tr, QStringLiteral("execute procedure refill_deal_totals_until(:last)"),
                  {{QStringLiteral("last"), lastMonth}});
+    }
+    refillDealYears(tr, lastMonth);
 }
 
 }  // namespace
+
+void refillDealYears(db::Transaction& tr, int lastMonth) {
+    if (!holdsProcedure(tr, "REFILL_DEAL_PARTY_YEAR")) return;
+    db::Params binds{{QStringLiteral("last"), QVariant()}};
+    if (lastMonth > 0) binds = {{QStringLiteral("last"), lastMonth}};
+    db::exec(tr, QStringLiteral("execute procedure refill_deal_party_year(:last)"), binds);
+}
 
 void refillMonthSums(db::Database& database) {
     db::inOwnTransaction(database, QByteArray(), [](db::Transaction& tr) { refillMonthSums(tr); });

@@ -43,6 +43,12 @@ struct MonthTables {
 };
 void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables);
 
+// The deal headers' yearly sums (45-deal-totals-year.sql) made anew from their sums per month and
+// party, every year (lastMonth 0) or the years up to lastMonth's; nothing on a file made before
+// them. What the refills above run after the months; the upgrade's fill in parts runs it once its
+// parts are done.
+void refillDealYears(db::Transaction& tr, int lastMonth);
+
 // A data file of schema 7.0 made before the monthly sums gets them when it is opened: their step
 // runs once (tables, triggers, and a fill from the rows), and the read transaction starts again
 // so that it sees them. True when the file has them; false, with nothing changed, when the file

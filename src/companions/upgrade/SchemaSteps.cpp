@@ -10,6 +10,7 @@
 #include "common/code/CodeKeys.h"
 #include "common/data/Catalog.h"
 #include "common/data/DataFile.h"
+#include "common/data/MonthSums.h"
 #include "common/data/SideBySide.h"
 #include "companions/upgrade/Migration.h"
 #include "platform/db/Database.h"
@@ -112,6 +113,10 @@ void fillInParts(db::Database& database, bool monthSums, bool dealTotals) {
                                    db::exec(tr,
                                             QStringLiteral("execute procedure refill_deal_totals"));
                            });
+    // The years are added up from the months of every part, once all are in.
+    if (dealTotals)
+        db::inOwnTransaction(database, bulkWriteParams(),
+                             [](db::Transaction& tr) { datafile::refillDealYears(tr, 0); });
 }
 
 bool holdsDealTotals(db::Database& database) {

@@ -96,7 +96,8 @@ struct StepOutcome {
 void fillMonthSumsInParts(db::Database& database, bool dealTotals = true);
 
 // The deal totals alone made anew the same way: the months per customer in ranges of the
-// customers' numbers, and the days. Throws db::DbError.
+// customers' numbers, and the days; then their years (45-deal-totals-year.sql) from the months,
+// on a file that keeps them. Throws db::DbError.
 void fillDealTotalsInParts(db::Database& database);
 
 // Runs a step's statements in order, each definition committed as it runs. A statement that may

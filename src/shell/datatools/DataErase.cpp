@@ -321,7 +321,7 @@ struct GarbageShare {
 // that the attachments end about together.
 std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& firstDate,
                                         const QString& cutOff, int lastMonth, bool yearSums,
-                                        bool dealTotals) {
+                                        bool dealTotals, bool dealYears) {
     std::vector<GarbageShare> out;
     const auto dated = [&](const char* table, const char* column, int count) {
         std::vector<stock::DateShare> shares = stock::dateShares(firstDate, cutOff, count);
@@ -365,6 +365,10 @@ std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& fi
     if (g.deal && yearSums)
         out.push_back({QStringLiteral("select count(*) from product_year where py_year <= :last"),
                        {{QStringLiteral("last"), lastMonth / 100}}});
+    if (g.deal && dealYears)
+        out.push_back(
+            {QStringLiteral("select count(*) from deal_party_year where dy_year <= :last"),
+             {{QStringLiteral("last"), lastMonth / 100}}});
     if (g.tax) {
         dated("tex", "te_date", 1);
         dated("bil", "bi_date", 1);
@@ -482,11 +486,13 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     QString firstDate;
     bool yearSums = false;
     bool dealTotals = false;
+    bool dealYears = false;
     dm->write([&] {
         WriteQuery run(dm);
         dealnotice::dealsChanged(*dm);
         yearSums = datafile::holdsTable(*dm->Work_Transaction1, "PRODUCT_YEAR");
         dealTotals = datafile::holdsTable(*dm->Work_Transaction1, "DEAL_DAY");
+        dealYears = datafile::holdsTable(*dm->Work_Transaction1, "DEAL_PARTY_YEAR");
         // The first date of the lines before the deletes, where the shares of the sweep below
         // start: read afterwards, it would itself go through every deleted row on its own.
         firstDate = db::scalar<QString>(*dm->Work_Transaction1,
@@ -611,11 +617,12 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     // The deal totals of those months and days are made anew with the customers' month sums.
     if (groups.deal && dealTotals)
         tables << QStringLiteral("deal_party_month") << QStringLiteral("deal_day");
+    if (groups.deal && dealYears) tables << QStringLiteral("deal_party_year");
     collectGarbage(dm, tables,
                    firstDate.isEmpty()
                        ? std::vector<GarbageShare>{}
                        : garbageShares(groups, firstDate, cutOff, lastMonth, yearSums,
-                                       dealTotals));
+                                       dealTotals, dealYears));
 }
 
 }  // namespace dataerase
