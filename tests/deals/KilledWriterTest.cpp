@@ -65,7 +65,8 @@ const QStringList kValidatedTables = {
     QStringLiteral("CUSTOMER_MONTH"), QStringLiteral("PRODUCT_MONTH"),
     QStringLiteral("PRODUCT_YEAR"),   QStringLiteral("BOOK_MONTH"),
     QStringLiteral("SAVE_MARK"),      QStringLiteral("INVOICE_COVER"),
-    QStringLiteral("DEAL_PARTY_MONTH"), QStringLiteral("DEAL_DAY")};
+    QStringLiteral("DEAL_PARTY_MONTH"), QStringLiteral("DEAL_PARTY_YEAR"),
+    QStringLiteral("DEAL_DAY")};
 
 // The lines of the engine's validation output (fbsvcmgr action_validate) that the leftovers of a
 // killed writer, described at the head of this file, do not explain; none when the file is sound
