@@ -113,6 +113,11 @@ TEST_F(UpgradeServerTest, TheShopsAccountGetsItsRightsOnWhatTheUpgradeAdds) {
          {"select gen_id(ge_books, 0) from rdb$database",
           "update books set bo_prbalance = bo_prbalance where 1 = 0",
           "insert into books select * from books where 1 = 0", "delete from books where 1 = 0",
+          // The deal totals that every save of a deal moves through its trigger.
+          "update deal_party_month set dp_won = dp_won where 1 = 0",
+          "update deal_party_year set dy_won = dy_won where 1 = 0",
+          "insert into deal_day select * from deal_day where 1 = 0",
+          "execute procedure deal_day_add('2025-01-01', 'A', 0, 0)",
           // The end of a lost save's attachment, which the upgrade adds with its right.
           "select listed from end_writer_attachment(0, 0, null)"}) {
         SCOPED_TRACE(sql);
