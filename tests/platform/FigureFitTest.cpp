@@ -308,6 +308,35 @@ TEST(FigureFit, AGridKeepsTheWidestTextsOfALongListWholeWhereverTheyStand) {
     }
 }
 
+// A column of codes made of digits and dashes, each distinct: the texts of one shape are as
+// wide as one another, but two shapes of one length are not ("123-45-678901" is narrower than
+// thirteen digits), and the wider one stands far down a long list. Every code is whole.
+TEST(FigureFit, AGridKeepsEveryShapeOfNumberedCodesWhole) {
+    ui::GridView grid;
+    ui::GridData& d = grid.data();
+    GridSample::design(d);
+    d.setColumnWidth(GridSample::Code, 20);
+    grid.applyArrangement();
+    d.beginUpdate();
+    GridSample::fill(d, 2000);
+    for (int r = 0; r < 2000; ++r)
+        d.setText(r, GridSample::Code,
+                  QStringLiteral("%1-%2-%3")
+                      .arg(100 + r % 900)
+                      .arg(10 + r % 90)
+                      .arg(100000 + r * 7, 6, 10, QLatin1Char('0')));
+    d.setText(1500, GridSample::Code, QStringLiteral("1101111234567"));
+    d.endUpdate();
+    grid.resize(900, 400);
+    grid.show();
+    QApplication::processEvents();
+    const QFontMetrics fm(grid.treeView()->font());
+    const int section = grid.treeView()->header()->sectionSize(GridSample::Code);
+    for (const int r : {0, 1, 1500, 1999})
+        EXPECT_GT(section, fm.horizontalAdvance(d.displayText(r, GridSample::Code)))
+            << d.displayText(r, GridSample::Code).toStdString();
+}
+
 // A grid too narrow for its last columns: a footer total at the edge is written whole in the
 // part in sight, or not at all, never as its first digits.
 TEST(FigureFit, AFooterTotalAtTheGridsEdgeIsWholeOrUnwritten) {

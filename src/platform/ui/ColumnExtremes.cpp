@@ -136,13 +136,27 @@ void ColumnExtremes::takeText(const GridData& d, int row, int column, Column& co
     if (id == 0) return;
     if (col.generation != d.textGeneration(column)) {
         col.ids.clear();
+        col.shapes.clear();
         col.generation = d.textGeneration(column);
     }
     if (id >= col.ids.size()) col.ids.resize(size_t(id) + 1, -1);
     std::int32_t& w = col.ids[id];
     if (w < 0) {
         const QString& t = d.text(row, column);
-        w = mustBeWhole(t, col.codes) ? measure(row, column, t) : 0;
+        if (!mustBeWhole(t, col.codes)) {
+            w = 0;
+        } else if (isFigureText(t)) {
+            // Digits share one advance: the text is as wide as its shape.
+            QString shape = t;
+            for (QChar& ch : shape)
+                if (ch.unicode() >= u'1' && ch.unicode() <= u'9') ch = u'0';
+            auto known = col.shapes.constFind(shape);
+            if (known == col.shapes.cend())
+                known = col.shapes.insert(shape, measure(row, column, shape));
+            w = *known;
+        } else {
+            w = measure(row, column, t);
+        }
     }
     col.widestText = std::max(col.widestText, int(w));
 }

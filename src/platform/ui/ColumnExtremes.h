@@ -11,6 +11,7 @@
 // column measures each distinct text once: a date or a customer repeated down a list is one
 // measurement.
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,9 @@ class ColumnExtremes {
         std::vector<Extreme> extremes;
         int generation = -1;            // of the text numbers below
         std::vector<std::int32_t> ids;  // a distinct text's advance (-1: not measured yet)
+        // A figure text's advance by its shape, every digit written as 0: a column of business
+        // numbers or dates is a few shapes, not a measurement per distinct text.
+        QHash<QString, std::int32_t> shapes;
         int widestText = 0;             // of the texts measured one by one and the distinct ones
     };
     void take(const GridData& d, int row, int column, Column& col);
