@@ -9,7 +9,7 @@
 
 #include "common/data/SaveMark.h"
 #include "companions/OlderFile.h"
-#include "companions/upgrade/UpgradeRun.h"
+#include "companions/StockTools.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "support/TestData.h"
@@ -22,19 +22,7 @@ constexpr char kMarksStep[] = "37-save-marks.sql";
 constexpr char kMarkKeyStep[] = "39-save-mark-key.sql";
 constexpr char kMarkNumberStep[] = "46-save-mark-number.sql";
 
-class SaveMarkUpgradeTest : public testsupport::HomeTest {
-  protected:
-    // Each run at a minute of its own: the backup it leaves is named after its time.
-    upgrade::RunResult upgradeFile(int minute) {
-        upgrade::Target t;
-        t.file = dataFile();
-        t.databaseName = dataFile();
-        upgrade::RunSettings s;
-        s.newFile = testsupport::templateDataFile();
-        s.now = QDateTime(QDate(2026, 12, 15), QTime(11, minute));
-        return upgrade::UpgradeRun(t, s).run();
-    }
-};
+class SaveMarkUpgradeTest : public testsupport::HomeTest {};
 
 TEST_F(SaveMarkUpgradeTest, TheMarksKeepOnlyTheKeyASaveIsLookedUpBy) {
     const QString keys = QStringLiteral(
@@ -67,7 +55,9 @@ TEST_F(SaveMarkUpgradeTest, TheMarksKeepOnlyTheKeyASaveIsLookedUpBy) {
         SCOPED_TRACE(c.what);
         QFile::remove(dataFile());
         oldfile::makeWithoutSteps(dataFile(), c.without, c.statements);
-        const upgrade::RunResult r = upgradeFile(minute++);
+        // Each run at a minute of its own: the backup it leaves is named after its time.
+        const upgrade::RunResult r = stocktools::upgradeOf(
+            dataFile(), QDateTime(QDate(2026, 12, 15), QTime(11, minute++)));
         ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString()
                                                  << r.details.toStdString();
         EXPECT_EQ(r.added, c.without);
