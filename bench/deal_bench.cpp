@@ -250,7 +250,9 @@ void BM_SaveMark(benchmark::State& state) {
     Tdbmdl_f dm;
     dm.connectMain(throughServer ? userini::nativeDatabaseName({QStringLiteral("1"), server, copy})
                                  : copy);
-    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_KEY") ||
+    // The marks' table is told by the key a look-up reads: the one by number is gone from a
+    // file of the current steps.
+    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_BY_KEY") ||
         !benchdata::ensureStep(dm, "39-save-mark-key.sql", "SAVE_MARK_BY_KEY")) {
         state.SkipWithError("the save marks' step could not be run");
         return;

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "companions/OlderFile.h"
+#include "companions/StockTools.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
@@ -25,13 +26,7 @@ class DealTotalsUpgradeTest : public testsupport::HomeTest {
   protected:
     // Each run at a minute of its own: the backup it leaves is named after its time.
     upgrade::RunResult upgradeFile(int minute) {
-        upgrade::Target t;
-        t.file = dataFile();
-        t.databaseName = dataFile();
-        upgrade::RunSettings s;
-        s.newFile = testsupport::templateDataFile();
-        s.now = QDateTime(QDate(2026, 12, 15), QTime(10, minute));
-        return upgrade::UpgradeRun(t, s).run();
+        return stocktools::upgradeOf(dataFile(), QDateTime(QDate(2026, 12, 15), QTime(10, minute)));
     }
 };
 
