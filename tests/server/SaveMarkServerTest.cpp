@@ -452,7 +452,6 @@ TEST_F(SaveMarkServerTest, MarksDroppedWhileAttachedCostNoSaveAndComeBackWithThe
     ASSERT_EQ(asAdministrator(
                   {QStringLiteral("create table save_mark (sm_no bigint not null, sm_at timestamp "
                                   "not null, sm_key bigint)"),
-                   QStringLiteral("create unique index save_mark_key on save_mark (sm_no)"),
                    QStringLiteral("create unique index save_mark_by_key on save_mark (sm_key)"),
                    QStringLiteral("create trigger save_mark_bi for save_mark active before "
                                   "insert position 0 as begin new.sm_no = next value for "
