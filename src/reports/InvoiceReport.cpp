@@ -112,7 +112,6 @@ struct Partner {
     QString date;           // its last day
     std::vector<int> last;  // its groups with an invoice of that day, when more than one
     std::vector<double> sums;
-    int groups = 1;  // the statement's rows merged into it
 };
 
 // One row per partner, by the number alone: a partner renamed within the period, or whose 대표
@@ -152,7 +151,6 @@ std::vector<Partner> summaryPartners(const db::Rows& groups, const QString& pref
                 {digits, r.index(), last, {}, std::vector<double>(sums.size(), 0.0)});
         } else {
             Partner& p = partners[size_t(*it)];
-            ++p.groups;
             if (last > p.date) {
                 p.date = last;
                 p.shown = r.index();
@@ -317,10 +315,8 @@ void InvoiceReport::view() {
     for (const QString& c : t.columns) cells.push_back(column(c));
     std::vector<PartRow> shown;
     for (const Partner& p : partners) shown.push_back({0, p.shown});
-    // A partner of one group shows that group's own sums as the statement gave them.
     showParts(parts, shown, [&](int row, ui::GridData& d) {
         const Partner& p = partners[size_t(row)];
-        if (p.groups == 1) return;
         for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], p.sums[i]);
     });
 }
