@@ -70,9 +70,6 @@ BatchTopBar buildBatchTopBar(QWidget* window, QVBoxLayout* v, const QString& tit
     b.discounts->setObjectName(QStringLiteral("cmb_cds2"));
     b.discounts->addItems({QStringLiteral("할인 포함"), QStringLiteral("할인 포함 안함 ")});
     b.discounts->setCurrentIndex(1);
-    // An exempt run does not deduct discounts: a discount header does not say which VAT class
-    // its goods had, and the tax run deducts it already.
-    b.discounts->setEnabled(tax);
     b.period = new PeriodShortcutPanel(query);
     b.inquire = ui::button(query, "ac_inquire", QStringLiteral("조회"));
     queryL->addWidget(b.side);

@@ -36,6 +36,22 @@ QString batchSummary(const QString& firstName, int namedLines) {
     return firstName + QStringLiteral(" 외 ") + QString::number(namedLines - 1);
 }
 
+QString waitingDiscountsText(const std::vector<WaitingDiscount>& waiting) {
+    if (waiting.empty()) return {};
+    // A month's list can be long: the first ones by date, then how many more.
+    constexpr int kShown = 15;
+    QStringList l;
+    l << QStringLiteral("거래처에 이 발급의 품목이 없어 빼지 않은 할인 %1건:").arg(waiting.size());
+    for (int i = 0; i < int(waiting.size()) && i < kShown; ++i) {
+        const WaitingDiscount& w = waiting[size_t(i)];
+        l << QStringLiteral("  %1  할인 %2원  %3").arg(w.customer, w.amount.toText(), w.date);
+    }
+    if (int(waiting.size()) > kShown)
+        l << QStringLiteral("  외 %1건").arg(int(waiting.size()) - kShown);
+    l << QStringLiteral("수정세금계산서로 처리하거나 다음 발행 때 포함하십시오.");
+    return l.join(u'\n');
+}
+
 namespace {
 
 // "'A', 'D'": the one-letter kinds of the filter as SQL literals. They come from the filter's
@@ -53,10 +69,10 @@ QString goodsCondition(const BatchFilter& f, const QString& prefix = QString()) 
         .arg(prefix, literals(f.goodsKinds()), literals(f.vatKinds()));
 }
 
-// Discounts are deducted only from tax invoices: a discount header does not say which VAT
-// class its goods had, so an exempt run leaves them out rather than deduct them twice.
+// Every run deducts discounts when asked: the 과세 and 영세 runs from a customer's taxed goods
+// of their class, the exempt run from his 면세 goods, each 할인 by one invoice at most.
 bool deductsDiscounts(const BatchFilter& f) {
-    return f.discounts && f.vat != BatchVat::Exempt;
+    return f.discounts;
 }
 
 db::Params period(const BatchFilter& f) {
@@ -88,10 +104,12 @@ struct Gathered {
     QList<int> deals, lines;
 };
 
-// The 할인 headers of the period not yet deducted on an invoice.
+// The 할인 headers of the period not yet deducted on an invoice, with the customer's name.
 QString freeDiscounts(const BatchFilter& f) {
     return QStringLiteral(
-               "select h.cs_no, h.cs_cu_no, h.cs_date, h.cs_salesum from maechul_sum h where "
+               "select h.cs_no, h.cs_cu_no, h.cs_date, h.cs_salesum, (select "
+               "coalesce(nullif(trim(c.cu_name), ''), c.cu_nick) from customer c where c.cu_no = "
+               "h.cs_cu_no) as cu_shown from maechul_sum h where "
                "h.cs_gbcode_first = '%1' and h.cs_date between :startdate and :enddate and %2")
         .arg(f.discountKind())
         .arg(deal::discountFree(QStringLiteral("h")));
@@ -101,9 +119,11 @@ QString freeDiscounts(const BatchFilter& f) {
 
 std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
                                                      const QString& orderSetting,
-                                                     int* invoicedLeftOut) const {
+                                                     int* invoicedLeftOut,
+                                                     std::vector<WaitingDiscount>* waiting) const {
     std::vector<BatchCustomer> out;
     if (invoicedLeftOut) *invoicedLeftOut = 0;
+    if (waiting) waiting->clear();
     if (f.start > f.end) return out;
     db::Transaction& tr = *dm_.List_Transaction1;
 
@@ -143,20 +163,29 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
         *invoicedLeftOut = int(invoiced.size());
     }
 
-    // A 할인 is deducted once: one that an earlier invoice deducted is not offered again. A
-    // customer whose goods are all invoiced still has his free 할인 offered by the 과세 run, as
-    // a row of its own (negative), so that it is deducted by one invoice rather than wait.
+    // A 할인 is deducted once: one that an earlier invoice deducted is not offered again. It is
+    // deducted only from a customer's goods of the run's class: a 할인 alone is no invoice, and
+    // a customer without such goods keeps his 할인 for another run, named to the clerk.
     QHash<int, double> discounts;
     QHash<int, QList<int>> discountHeaders;
+    std::vector<WaitingDiscount> notDeducted;
     if (deductsDiscounts(f))
         for (const db::Row& r :
              db::rows(tr, freeDiscounts(f) + QStringLiteral(" order by h.cs_no"), period(f))) {
             const int cu = int(r.integer("cs_cu_no"));
-            if (!byCustomer.contains(cu) && f.vat != BatchVat::Taxable) continue;
+            if (!byCustomer.contains(cu)) {
+                notDeducted.push_back(
+                    {cu, r.text("cu_shown").trimmed(), r.text("cs_date").trimmed(),
+                     money::Won::fromDouble(r.number("cs_salesum")), int(r.integer("cs_no"))});
+                continue;
+            }
             discounts[cu] += r.number("cs_salesum");
             discountHeaders[cu] << int(r.integer("cs_no"));
-            if (!byCustomer.contains(cu)) byCustomer[cu].firstName = QStringLiteral("할인");
         }
+    std::stable_sort(
+        notDeducted.begin(), notDeducted.end(),
+        [](const WaitingDiscount& a, const WaitingDiscount& b) { return a.date < b.date; });
+    if (waiting) *waiting = std::move(notDeducted);
     if (byCustomer.isEmpty()) return out;
 
     const QString order =

@@ -54,6 +54,20 @@ struct BatchCustomer {
     deal::CoverRequest cover;
 };
 
+// A free 할인 of the period that a run with discounts does not deduct: its customer has no
+// goods of the run's class in the period. It waits for another run or a 수정세금계산서.
+struct WaitingDiscount {
+    int cuNo = 0;
+    QString customer;  // 상호
+    QString date;      // "yyyy-mm-dd"
+    money::Won amount;
+    int header = 0;  // its cs_no
+};
+
+// What the clerk is told of the 할인 a listing does not deduct: each by customer, amount and
+// date, and what to do with them; empty for none.
+QString waitingDiscountsText(const std::vector<WaitingDiscount>& waiting);
+
 // One line of the line grid: a goods line, or a discount with only its negated amount.
 struct BatchLine {
     QString date, kindText;  // "매출", "반입", "매입", "반출" or "할인"
@@ -76,8 +90,12 @@ class BatchSelection {
     // and so are 할인 headers an invoice deducted already; invoicedLeftOut, when given,
     // receives how many deals were left out so, every line of the class covered (a deal with a
     // line added since its invoice is on its customer's row).
+    // With discounts, a customer's free 할인 of the period are deducted from his row; a customer
+    // without goods of the class is not listed for his 할인 alone, and `waiting`, when given,
+    // receives those 할인, by date.
     std::vector<BatchCustomer> customers(const BatchFilter& f, const QString& orderSetting,
-                                         int* invoicedLeftOut = nullptr) const;
+                                         int* invoicedLeftOut = nullptr,
+                                         std::vector<WaitingDiscount>* waiting = nullptr) const;
 
     // The customer's lines of the period as the line grid shows them, by date and number,
     // without those of deals invoiced already; with discounts, his discount headers among them.

@@ -227,10 +227,8 @@ void BatchWindow::showListedFilter() {
     const QSignalBlocker b1(cmb_gubun), b2(cmb_cds1), b3(cmb_cds2), b4(period->startdate),
         b5(period->enddate);
     cmb_gubun->setCurrentIndex(listed_.side == BatchSide::Purchase ? 1 : 0);
-    if (tax_) {
-        cmb_cds1->setCurrentIndex(listed_.vat == BatchVat::ZeroRated ? 1 : 0);
-        cmb_cds2->setCurrentIndex(listed_.discounts ? 0 : 1);
-    }
+    if (tax_) cmb_cds1->setCurrentIndex(listed_.vat == BatchVat::ZeroRated ? 1 : 0);
+    cmb_cds2->setCurrentIndex(listed_.discounts ? 0 : 1);
     period->startdate->setDate(QDate::fromString(listed_.start, kDate));
     period->enddate->setDate(QDate::fromString(listed_.end, kDate));
 }
@@ -271,10 +269,12 @@ void BatchWindow::ac_inquireExecute() {
     const BatchFilter f = filter();
     std::vector<BatchCustomer> customers;
     int invoicedLeftOut = 0;
+    std::vector<WaitingDiscount> waiting;
     try {
         beforeListing();
         customers = BatchSelection(*dbmdl_f).customers(
-            f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), &invoicedLeftOut);
+            f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), &invoicedLeftOut,
+            &waiting);
     } catch (const std::exception& e) {
         ui::error(db::userText(QStringLiteral("발급할 거래처 목록을 읽지 못했습니다."), e),
                   db::details(e));
@@ -295,12 +295,16 @@ void BatchWindow::ac_inquireExecute() {
     cbx_check->setChecked(true);
     cbx_check->blockSignals(false);
     UpdateSelectionTotals();
-    // Deals that carry an invoice already are never offered again: the clerk is told how many,
-    // under the list as it now stands.
+    // Deals that carry an invoice already are never offered again, and a 할인 is deducted only
+    // from goods of the run's class: the clerk is told how many deals were left out and which
+    // 할인 wait, under the list as it now stands.
+    QStringList told;
     if (invoicedLeftOut > 0)
-        ui::information(QStringLiteral("이미 %1 발행된 거래 %2건은 발급 대상에서 뺐습니다.")
-                            .arg(tax_ ? QStringLiteral("세금계산서가") : QStringLiteral("계산서가"),
-                                 countText(invoicedLeftOut)));
+        told << QStringLiteral("이미 %1 발행된 거래 %2건은 발급 대상에서 뺐습니다.")
+                    .arg(tax_ ? QStringLiteral("세금계산서가") : QStringLiteral("계산서가"),
+                         countText(invoicedLeftOut));
+    if (!waiting.empty()) told << waitingDiscountsText(waiting);
+    if (!told.isEmpty()) ui::information(told.join(QStringLiteral("\n\n")));
 }
 
 void BatchWindow::setAllDates(const QDate& date) {
@@ -394,7 +398,6 @@ void BatchWindow::setRunning(bool on) {
                                          btn_ext, cbx_check, btn_BatchDate, taGrid1})
         w->setEnabled(!on);
     for (QWidget* w : ownLocked_) w->setEnabled(!on);
-    if (!on) cmb_cds2->setEnabled(tax_);
 }
 
 void BatchWindow::ac_cncExecute() {

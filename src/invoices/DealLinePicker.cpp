@@ -46,8 +46,9 @@ QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClas
                            int(r.integer("ch_dno")),
                            int(r.integer("ch_no"))};
     }
-    if (vatClass == PickVatClass::Exempt) return out;
     // A 할인 is deducted by one invoice: offered until one does, the edited invoice's own again.
+    // A free one comes unticked, as the runs leave it unless asked: carried without a tick, the
+    // goods go alone. The edited invoice's own stays ticked, as that invoice deducts it.
     db::Params dp{{QStringLiteral("startdate"), start},
                   {QStringLiteral("enddate"), end},
                   {QStringLiteral("cu_no"), customer},
@@ -55,16 +56,19 @@ QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClas
     const QString freeDiscount = deal::discountFreeBut(QStringLiteral("h"), own, dp);
     for (const db::Row& r : db::rows(
              *dm_.List_Transaction1,
-             QStringLiteral("select h.cs_no, h.cs_date, h.cs_salesum from maechul_sum h where "
-                            "h.cs_cu_no = :cu_no and h.cs_gbcode_first = :kind and h.cs_date "
-                            "between :startdate and :enddate and %1 order by h.cs_date, h.cs_no")
-                 .arg(freeDiscount),
+             QStringLiteral("select h.cs_no, h.cs_date, h.cs_salesum, case when %2 then 1 else 0 "
+                            "end as is_free from maechul_sum h where h.cs_cu_no = :cu_no and "
+                            "h.cs_gbcode_first = :kind and h.cs_date between :startdate and "
+                            ":enddate and %1 order by h.cs_date, h.cs_no")
+                 .arg(freeDiscount, deal::discountFree(QStringLiteral("h"))),
              dp)) {
+        // Off 과세 goods it takes its VAT with it; off 영세 or 면세 goods there is none to take.
         const money::Won total = -money::Won::fromDouble(r.number("cs_salesum"));
         const money::LineAmounts a = vatClass == PickVatClass::Taxable
                                          ? money::splitTaxableTotal(total)
                                          : money::LineAmounts{total, money::Won(), total};
         DealPickRow d;
+        d.chosen = r.integer("is_free") == 0;
         d.date = r.text("cs_date");
         d.product = QStringLiteral("할인");
         d.su = d.dan = 0;
@@ -119,14 +123,22 @@ std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& r
         pick.cover.headers << r.deal;
         pick.cover.lines << r.line;
     }
-    taken << discounts;
     // Exactly what the clerk ticked, refused at the save once a deal changed since.
     pick.cover.asListed = pick.cover.shown = true;
-    if (taken.isEmpty()) {
+    if (taken.isEmpty() && discounts.isEmpty()) {
         if (error)
             *error = QStringLiteral("넘겨갈 데이터가 없습니다. 다시 조회 후 작업을 진행하시오.");
         return std::nullopt;
     }
+    // A 할인 is deducted from the goods an invoice carries; alone it would be an invoice of
+    // minus figures correcting none, which a later discount of invoiced goods is not.
+    if (taken.isEmpty()) {
+        if (error)
+            *error = QStringLiteral(
+                "할인만으로는 계산서를 발행할 수 없습니다. 할인을 뺄 품목을 함께 선택하시오.");
+        return std::nullopt;
+    }
+    taken << discounts;
     QList<int>& deals = pick.cover.headers;
     std::sort(deals.begin(), deals.end());
     deals.erase(std::unique(deals.begin(), deals.end()), deals.end());

@@ -4,8 +4,8 @@
 // the carry of the ticked lines into an invoice form's four item lines: line by line while they
 // fit, else (or always, with se_bring "..외") one summary line "first 외N" dated with the
 // invoice. The invoice covers exactly the ticked lines, and their deals sorted, each once.
-// A free 할인 of the customer is a row of its own beside the goods lines of a tax invoice,
-// negative, and the invoice that carries it ticked deducts it.
+// A free 할인 of the customer is a row of its own beside the goods lines, negative and unticked,
+// and the invoice that carries it ticked, with goods, deducts it.
 
 #include <QList>
 #include <QString>
@@ -36,8 +36,8 @@ class DealLinePicker {
 
     // The lines dated from start to end of the customer, sales (A, D) or purchases (B, C), by
     // date and line, that no invoice covers but `own` (the invoice a form edits); nothing for no
-    // customer. Every row comes ticked. A tax invoice's rows take the customer's 할인 of the
-    // side (G, H) that no invoice but `own` deducted among them by date.
+    // customer. Every goods row comes ticked. The customer's 할인 of the side (G, H) that no
+    // invoice but `own` deducted are among them by date, ticked only when `own` deducts them.
     QList<DealPickRow> read(int customer, bool purchase, PickVatClass vatClass,
                             const QString& start, const QString& end,
                             const deal::CoverOwner& own = {}) const;

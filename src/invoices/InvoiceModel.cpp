@@ -283,10 +283,30 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         purchase = r.goodsKind == u"B" || r.goodsKind == u"C";
         gubunEnabled = false;
         if (r.cs_no > 0) cover.headers << r.cs_no;
-        if (dealReader && r.cs_no > 0) {
-            if (const std::optional<DealTake> t =
-                    takeFree(dealReader(r.cs_no), r.cs_no, kind,
-                             isTax() ? QStringLiteral("IOZ") : QStringLiteral("N"))) {
+        std::optional<deal::FreeOfDeal> free;
+        if (dealReader && r.cs_no > 0) free = dealReader(r.cs_no);
+        // The tax form opens as the kind of the deal's goods: 일반 for its 과세 lines, 영세율
+        // when it has 영세 lines only; the other kind's lines are named, as the picker lists
+        // one kind at a time.
+        if (isTax()) {
+            bool taxed = false, zero = false;
+            if (free) {
+                for (const deal::FreeOfDeal::Line& l : free->lines) {
+                    if (l.covered) continue;
+                    taxed = taxed || l.vat == u"I" || l.vat == u"O";
+                    zero = zero || l.vat == u"Z";
+                }
+            } else {
+                for (const invoice::InvoiceLine& l : r.lines) {
+                    const QString k = l.prvat.trimmed();
+                    taxed = taxed || k == u"I" || k == u"O";
+                    zero = zero || k == u"Z";
+                }
+            }
+            zeroRated = zero && !taxed;
+        }
+        if (free) {
+            if (const std::optional<DealTake> t = takeFree(*free, r.cs_no, kind, formVatKinds())) {
                 cover = t->cover;
                 const QString notice = gather(t->lines, fromDealForm, bring);
                 const QString left = leftOutNotice(t->leftOut);
@@ -377,14 +397,20 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
     return {};
 }
 
+QString InvoiceModel::formVatKinds() const {
+    if (!isTax()) return QStringLiteral("N");
+    return zeroRated ? QStringLiteral("Z") : QStringLiteral("IO");
+}
+
 QString InvoiceModel::gather(const QList<invoice::InvoiceLine>& source, bool fromDealForm,
                              const QString& bring) {
     QList<TakenLine> taken;
-    QString takenText, refusedText, noneText;
+    QString takenText, otherKindText, refusedText, noneText;
     Won gum, vat, sum;
+    const QString kinds = formVatKinds();
     for (const invoice::InvoiceLine& s : source) {
         const QString k = s.prvat.trimmed();
-        const bool takes = isTax() ? (k == u"I" || k == u"O" || k == u"Z") : k == u"N";
+        const bool takes = !k.isEmpty() && kinds.contains(k);
         if (takes) {
             TakenLine t;
             t.wol = month();
@@ -404,9 +430,18 @@ QString InvoiceModel::gather(const QList<invoice::InvoiceLine>& source, bool fro
             vat += t.vat;
             sum += t.total;
             taken << t;
-            takenText = isTax()
-                            ? QStringLiteral("[과세(포함, 별도), 영세율]제품 거래만 표시 됩니다.")
-                            : QStringLiteral("[ 면세 ]제품 거래만 표시 됩니다.");
+            takenText = !isTax()    ? QStringLiteral("[ 면세 ]제품 거래만 표시 됩니다.")
+                        : zeroRated ? QStringLiteral("[영세율]제품 거래만 표시 됩니다.")
+                                    : QStringLiteral("[과세(포함, 별도)]제품 거래만 표시 됩니다.");
+        } else if (isTax() && (k == u"I" || k == u"O" || k == u"Z")) {
+            // The tax invoice of the other kind takes them, through 거래 불러오기.
+            otherKindText = k == u"Z"
+                                ? QStringLiteral(
+                                      "[영세율]제품 거래는 [세금계산서]창 상단 [영세율]을 "
+                                      "선택하신뒤 [거래 불러오기]를 사용하여 발행하십시오.")
+                                : QStringLiteral(
+                                      "[과세(포함, 별도)]제품 거래는 [세금계산서]창 상단 [일반]을 "
+                                      "선택하신뒤 [거래 불러오기]를 사용하여 발행하십시오.");
         } else if (k == u"N" || k == u"I" || k == u"O" || k == u"Z") {
             refusedText =
                 isTax()
@@ -430,10 +465,10 @@ QString InvoiceModel::gather(const QList<invoice::InvoiceLine>& source, bool fro
     }
     writeLabel();
     fillLines(taken, bring);
-    if (refusedText.isEmpty() && noneText.isEmpty()) return {};
-    const QStringList parts = isTax() || fromDealForm
-                                  ? QStringList{takenText, refusedText, noneText}
-                                  : QStringList{refusedText, takenText, noneText};
+    if (otherKindText.isEmpty() && refusedText.isEmpty() && noneText.isEmpty()) return {};
+    QStringList parts = isTax() || fromDealForm ? QStringList{takenText, refusedText, noneText}
+                                                : QStringList{refusedText, takenText, noneText};
+    if (!otherKindText.isEmpty()) parts.insert(1, otherKindText);
     return parts.join(u'\n');
 }
 
@@ -455,16 +490,17 @@ std::optional<InvoiceModel::DealTake> InvoiceModel::takeFree(const deal::FreeOfD
         t.cover.lines << l.no;
         zeroOnly = zeroOnly && l.vat == u"Z";
     }
-    // A 할인 is deducted by tax invoices only, as the batch runs deduct it.
-    const bool discount = tax && deal.discount != 0;
-    if (t.cover.lines.isEmpty() && !discount) return std::nullopt;
+    // The deal's own 할인 is deducted from the goods this invoice carries, as a run deducts it
+    // from a customer's row: never alone, and with VAT only off 과세 goods.
+    const bool discount = deal.discount != 0 && !t.cover.lines.isEmpty();
+    if (t.cover.lines.isEmpty()) return std::nullopt;
     if (discount) {
+        const bool taxed = tax && kinds.contains(u'I');
         const money::Won total = -money::Won::fromDouble(deal.discountTotal);
-        const money::LineAmounts a = zeroOnly && !t.cover.lines.isEmpty()
-                                         ? money::LineAmounts{total, money::Won(), total}
-                                         : money::splitTaxableTotal(total);
+        const money::LineAmounts a = taxed ? money::splitTaxableTotal(total)
+                                           : money::LineAmounts{total, money::Won(), total};
         invoice::InvoiceLine x;
-        x.prvat = zeroOnly && !t.cover.lines.isEmpty() ? QStringLiteral("Z") : QStringLiteral("I");
+        x.prvat = !tax ? QStringLiteral("N") : taxed ? QStringLiteral("I") : QStringLiteral("Z");
         x.pummyung = QStringLiteral("할인");
         x.gum = a.supply.value();
         x.vat = a.vat.value();

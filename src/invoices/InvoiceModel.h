@@ -133,15 +133,19 @@ class InvoiceModel {
     // take, empty for none.
     QString open(const invoice::InvoiceOpenRequest& request, const QString& today,
                  const QString& bring);
-    // The deal lines the opener handed over: the tax form takes I, O and Z, the exempt form N;
-    // the rest is named in the returned notice. `fromDealForm` picks the exempt form's texts.
+    // The deal lines the opener handed over: the tax form of kind 일반 takes I and O, of kind
+    // 영세율 Z, the exempt form N; the rest is named in the returned notice, where it is to be
+    // issued. `fromDealForm` picks the exempt form's texts.
     QString gather(const QList<invoice::InvoiceLine>& source, bool fromDealForm,
                    const QString& bring);
+    // The VAT classes of the deal lines the form takes: "IO" (일반), "Z" (영세율) or "N".
+    QString formVatKinds() const;
     // What of a saved deal an invoice of `kind` takes: its free lines (every class, for the
-    // notices of gather) and, on a tax invoice, its free 할인 as a negative line; exactly the
-    // free lines of the VAT classes the form takes (`kinds`: "IOZ" the paper tax form, "IO" the
-    // electronic one, "N" an exempt form) and the 할인 in `cover`, as shown. Nothing when nothing
-    // of the kind is free; `leftOut` counts the lines of the kind an invoice covers already.
+    // notices of gather) and, when it takes goods, its free 할인 as a negative line (its VAT
+    // split off only with 과세 goods); exactly the free lines of the VAT classes the form takes
+    // (`kinds`: "IO" 일반, "Z" 영세율, "N" an exempt form) and the 할인 in `cover`, as shown.
+    // Nothing when nothing of the kind is free; `leftOut` counts the lines of the kind an
+    // invoice covers already.
     struct DealTake {
         QList<invoice::InvoiceLine> lines;
         deal::CoverRequest cover;

@@ -144,6 +144,11 @@ void TTaxBase_f::openFromRequest() {
     if (!model_.editing && model_.gubunChosen && req.frm != QLatin1String("main"))
         st.click = QStringLiteral("button");
     push();
+    // A deal of 영세 goods alone opens the 영세율 form.
+    if (rdo_kind_b && model_.zeroRated) {
+        rdo_kind_b->setChecked(true);
+        if (cmb_tax_inout) cmb_tax_inout->setVisible(false);
+    }
     placePanels();
     if (!model_.numberNotice.isEmpty()) ui::information(model_.numberNotice);
     if (!notice.isEmpty()) ui::information(notice);
@@ -273,7 +278,7 @@ void TTaxBase_f::push() {
     // A name, an address or a 규격 longer than its box shows its start, where it is read from
     // (setText leaves the caret, and so the view, at the end). A box the clerk is in keeps his
     // caret.
-    std::vector<QLineEdit*> texts{ced_cu,  edt_name,    edt_captain, edt_add1,
+    std::vector<QLineEdit*> texts{ced_cu,   edt_name,  edt_captain, edt_add1,
                                   edt_add2, edt_uptae, edt_jongmok, edt_jaepum};
     for (const Line& l : lines) texts.insert(texts.end(), {l.product, l.gukuk, l.bigo});
     for (QLineEdit* e : texts)

@@ -291,7 +291,7 @@ void Tmcfind_f::fillGrid(const QList<DealPickRow>& rows) {
     g.setRecordCount(0);
     for (const DealPickRow& r : rows) {
         const int i = g.appendRecord();
-        g.setNumber(i, cChoice, 1);
+        g.setNumber(i, cChoice, r.chosen ? 1 : 0);
         g.setText(i, cDate, r.date);
         g.setText(i, cCode, r.code);
         g.setText(i, cPummyung, r.product);
