@@ -118,9 +118,9 @@ TEST(BatchAmountsTest, TotalsRoundHalfToEvenAndSplitHalfAwayFromZero) {
 }
 
 // One row per customer with lines of the class in the period: the first item and the count of
-// named lines, returns already negative, discounts deducted only when asked and only from tax
-// invoices, the covered goods headers; the exempt, zero-rated and purchase twins; a customer
-// whose first line has no name is listed with an empty one.
+// named lines, returns already negative, discounts deducted only when asked and only from goods
+// of the run's class, the covered goods headers; the exempt, zero-rated and purchase twins; a
+// customer whose first line has no name is listed with an empty one.
 TEST_F(BatchTaxPaperTest, ListsOneInvoicePerCustomerOfTheClassAndPeriod) {
     const int ga = customer("C2", "가상사");
     const int na = customer("C1", "나상사");
@@ -142,16 +142,16 @@ TEST_F(BatchTaxPaperTest, ListsOneInvoicePerCustomerOfTheClassAndPeriod) {
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, false)),
               (QStringList{QStringLiteral("나상사||6000/600/6600|%1").arg(unnamed),
                            QStringLiteral("가상사|연필 외 3|27000/2700/29700|%1").arg(gaDeals)}));
-    // 다상사 has no taxed goods: his free 할인 is offered as a row of its own, negative.
+    // 다상사 has no taxed goods: his free 할인 waits for the exempt run, no invoice of its own.
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, true)),
               (QStringList{QStringLiteral("나상사||6000/600/6600|%1").arg(unnamed),
-                           QStringLiteral("가상사|연필 외 3|26091/2609/28700|%1").arg(gaDeals),
-                           QStringLiteral("다상사|할인|-455/-45/-500|")}));
+                           QStringLiteral("가상사|연필 외 3|26091/2609/28700|%1").arg(gaDeals)}));
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::ZeroRated, true)),
               QStringList{QStringLiteral("가상사|수출품|4000/0/4000|%1").arg(zero)})
         << "zero-rated: the whole total is supply, the discount deducted";
     EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Exempt, true)),
-              QStringList{QStringLiteral("다상사|쌀|7000/0/7000|%1").arg(exempt)});
+              QStringList{QStringLiteral("다상사|쌀|6500/0/6500|%1").arg(exempt)})
+        << "exempt: the discount deducted from the exempt goods";
     EXPECT_EQ(listing(filter(BatchSide::Purchase, BatchVat::Taxable, true)),
               QStringList{QStringLiteral("라상사|원료|3636/364/4000|%1").arg(bought)});
     EXPECT_TRUE(
@@ -806,7 +806,7 @@ TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
     TBatchTaxEPaper_f w;
     EXPECT_EQ(w.windowTitle(), "종이계산서 일괄 발급");
     EXPECT_FALSE(w.cmb_cds1->isVisibleTo(&w));
-    EXPECT_FALSE(w.cmb_cds2->isEnabled());
+    EXPECT_TRUE(w.cmb_cds2->isEnabled());
     EXPECT_LT(w.cVos, 0);
     EXPECT_LT(w.cTax, 0);
     EXPECT_EQ(BatchTaxEPaper_f, &w);

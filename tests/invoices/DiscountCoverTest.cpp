@@ -1,6 +1,6 @@
 // A 할인 is a line of its own wherever an invoice's content is chosen, and every form carries
-// exactly what it showed, on a real data file through the forms as a clerk meets them: the 과세
-// run offers a free 할인 of a customer whose goods are all invoiced as a row of its own; 거래
+// exactly what it showed, on a real data file through the forms as a clerk meets them: the runs
+// name a free 할인 of a customer whose goods are all invoiced rather than issue it alone; 거래
 // 불러오기 lists the free 할인 beside the goods and an invoice edited through it keeps the 할인 it
 // deducted; F10 on a deal with a line added after its invoice carries the free line; a form
 // whose deal another clerk corrected after it was filled stores nothing and says so.
@@ -226,7 +226,8 @@ TEST_F(DiscountCoverTest, AnInvoiceEditedThroughThePickerKeepsTheDiscountItDeduc
 
 // The same invoice edited through 거래 불러오기 with its 할인 unticked: the save asks first; told
 // no, nothing is stored and the 할인 stays deducted; told yes, the invoice is stored without it,
-// and the 과세 run then offers the 할인 alone, so that it ends deducted by one invoice.
+// and the 과세 run, the customer's goods all invoiced, names the 할인 as waiting rather than
+// issue it alone.
 TEST_F(DiscountCoverTest, AnEditThatDropsTheDiscountItDeductedAsksFirst) {
     saved(sale(1, 0, 2));
     std::vector<invoices::BatchIssueRow> r =
@@ -270,42 +271,41 @@ TEST_F(DiscountCoverTest, AnEditThatDropsTheDiscountItDeductedAsksFirst) {
     EXPECT_EQ(form->result(), QDialog::Accepted) << recorder.last().toStdString();
     EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"3000"});
 
-    r = invoices::batchRows(invoices::BatchSelection(*dm).customers(monthWithDiscounts(), "코드순"),
-                            "2024-03-31", "청구");
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].cells.total, -200);
-    invoices::BatchRun(*dm, InvoiceKind::Tax, BatchSide::Sales).run(r, false, {}, {}, nullptr);
-    EXPECT_EQ(notOnOne(), 0);
-    EXPECT_EQ(invoiced(), sales() - discounts());
+    std::vector<invoices::WaitingDiscount> waiting;
+    EXPECT_TRUE(invoices::BatchSelection(*dm)
+                    .customers(monthWithDiscounts(), "코드순", nullptr, &waiting)
+                    .empty());
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].amount.value(), 200);
+    EXPECT_EQ(invoiced(), sales());
 }
 
 using DiscountRunTest = BatchRunTest;
 
-// 김인테리어's only deal invoiced by F10 (646,800), a 수금할인 20,000 the same month: the 과세 run
-// with 할인 포함 offers the 할인 as a row of its own, negative, and issued, the month's tax
-// invoices come to its sales less its 할인; a second run offers nothing. The 영세 run does not
-// offer it a second time.
-TEST_F(DiscountRunTest, TheTaxableRunOffersAFreeDiscountOfACustomerWhoseGoodsAreInvoiced) {
+// 김인테리어's only deal invoiced by F10 (646,800), a 수금할인 20,000 the same month: neither the
+// 과세 nor the 영세 run with 할인 포함 makes an invoice of the 할인 alone; both name it, with what
+// to do, and it stays free.
+TEST_F(DiscountRunTest, TheRunsNameAFreeDiscountOfACustomerWhoseGoodsAreInvoiced) {
     const int kim = customer("C1", "김인테리어");
     const int cs = deal(kim, "2024-03-04", "A", "O", {{QStringLiteral("책상"), 646800}});
     ASSERT_TRUE(formInvoice(InvoiceKind::Tax, {cs}, 588000).ok);
     const int hal = header(kim, "2024-03-18", "G", 20000);
 
-    EXPECT_TRUE(listing(filter(BatchSide::Sales, BatchVat::ZeroRated, true)).isEmpty());
-    EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, true)),
-              QStringList{"김인테리어|할인|-18182/-1818/-20000|"});
-    std::vector<invoices::BatchIssueRow> r =
-        invoices::batchRows(invoices::BatchSelection(*dm).customers(
-                                filter(BatchSide::Sales, BatchVat::Taxable, true), "코드순"),
-                            "2024-03-31", "청구");
-    invoices::BatchRun(*dm, InvoiceKind::Tax, BatchSide::Sales).run(r, false, {}, {}, nullptr);
-    EXPECT_EQ(rows("select sum(te_salesum) from tex"), QStringList{"626800"});
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from invoice_cover where ic_hal_no = %1")
-                       .arg(hal)
-                       .toUtf8()
-                       .constData()),
-              QStringList{"1"});
-    EXPECT_TRUE(listing(filter(BatchSide::Sales, BatchVat::Taxable, true)).isEmpty());
+    for (const BatchVat vat : {BatchVat::ZeroRated, BatchVat::Taxable}) {
+        std::vector<invoices::WaitingDiscount> waiting;
+        EXPECT_TRUE(invoices::BatchSelection(*dm)
+                        .customers(filter(BatchSide::Sales, vat, true), "코드순", nullptr, &waiting)
+                        .empty());
+        ASSERT_EQ(waiting.size(), 1u);
+        EXPECT_EQ(waiting[0].header, hal);
+        EXPECT_EQ(invoices::waitingDiscountsText(waiting),
+                  "거래처에 이 발급의 품목이 없어 빼지 않은 할인 1건:\n"
+                  "  김인테리어  할인 20,000원  2024-03-18\n"
+                  "수정세금계산서로 처리하거나 다음 발행 때 포함하십시오.");
+    }
+    EXPECT_EQ(rows("select sum(te_salesum) from tex"), QStringList{"646800"});
+    EXPECT_EQ(rows("select count(*) from invoice_cover where ic_hal_no is not null"),
+              QStringList{"0"});
 }
 
 }  // namespace

@@ -394,7 +394,12 @@ TEST(InvoiceModel, DealLinesTakenWithTheirNotices) {
     const QList<invoice::InvoiceLine> noneOnly{dealLine("E", "상품권", 1, 1000, 1000, 0)};
     const QList<invoice::InvoiceLine> withNone{dealLine("N", "쌀", 1, 30000, 30000, 0),
                                                dealLine("E", "상품권", 1, 1000, 1000, 0)};
-    const QString taxTaken = QStringLiteral("[과세(포함, 별도), 영세율]제품 거래만 표시 됩니다.");
+    const QList<invoice::InvoiceLine> taxedAndZero{dealLine("O", "볼펜", 2, 5000, 10000, 1000),
+                                                   dealLine("Z", "V벨트", 1, 39200, 39200, 0)};
+    const QString taxTaken = QStringLiteral("[과세(포함, 별도)]제품 거래만 표시 됩니다.");
+    const QString zeroLeft = QStringLiteral(
+        "[영세율]제품 거래는 [세금계산서]창 상단 [영세율]을 선택하신뒤 [거래 불러오기]를 "
+        "사용하여 발행하십시오.");
     const QString taxRefused =
         QStringLiteral("[ 면세 ]제품 거래는 [계산서]창으로 이동하여 발행십시오.");
     const QString none =
@@ -417,6 +422,8 @@ TEST(InvoiceModel, DealLinesTakenWithTheirNotices) {
         {"tax: two O taken, N named", InvoiceKind::Tax, mixed, true,
          taxTaken + u'\n' + taxRefused + u'\n', 2, 13200},
         {"tax: E only", InvoiceKind::Tax, noneOnly, true, u'\n' + QString() + u'\n' + none, 0, 0},
+        {"tax: O taken, Z left for the 영세율 form", InvoiceKind::Tax, taxedAndZero, true,
+         taxTaken + u'\n' + zeroLeft + u'\n' + u'\n', 1, 11000},
         {"exempt from a ledger", InvoiceKind::Exempt, mixed, false,
          exemptRefused + u'\n' + exemptTaken + u'\n', 2, 50000},
         {"exempt from the deal form", InvoiceKind::Exempt, mixed, true,

@@ -278,8 +278,7 @@ TEST_F(TaxFormTest, TheLedgersRequestsOpenTheRealForms) {
          false,
          "매출",
          "볼펜",
-         {QStringLiteral("[과세(포함, 별도), 영세율]제품 거래만 표시 됩니다.\n") + refusedTax +
-          u'\n'}},
+         {QStringLiteral("[과세(포함, 별도)]제품 거래만 표시 됩니다.\n") + refusedTax + u'\n'}},
         {"period ledger, exempt, a purchase",
          invoice::kExemptForm,
          "PeriodManagement",
