@@ -773,6 +773,57 @@ TEST_F(BatchWindowTest, TheDetailLinesShowADiscountWithZeros) {
                                   "2024-03-04|할인|||||0|0|0|0|-1,000"}));
 }
 
+// The electronic runs select the rows the paper runs do: with 할인 포함 each deducts a 할인 only
+// from its customer's goods of the run's class, lists no 할인 alone, and names the others.
+TEST_F(BatchWindowTest, EachRunDeductsADiscountOnlyFromGoodsOfItsClassAndNamesTheRest) {
+    const int ga = customer("C1", "가나농기");
+    const int lee = customer("C2", "이만수");
+    const int ex = customer("C3", "수출상사");
+    deal(ga, "2024-03-02", "A", "O", 11000);
+    deal(ga, "2024-03-05", "G", nullptr, 1100);
+    deal(lee, "2024-03-03", "A", "N", 7000);
+    deal(lee, "2024-03-06", "G", nullptr, 500);
+    deal(ex, "2024-03-04", "A", "Z", 5000);
+    deal(ex, "2024-03-07", "G", nullptr, 1000);
+    struct Case {
+        const char* run;
+        bool exempt;
+        int vatClass;
+        QStringList rows, named;
+    };
+    const QString gaTold = QStringLiteral("  가나농기  할인 1,100원  2024-03-05");
+    const QString leeTold = QStringLiteral("  이만수  할인 500원  2024-03-06");
+    const QString exTold = QStringLiteral("  수출상사  할인 1,000원  2024-03-07");
+    const Case cases[] = {
+        {"과세", false, 0, {"가나농기 9900"}, {leeTold, exTold}},
+        {"영세", false, 1, {"수출상사 4000"}, {gaTold, leeTold}},
+        {"계산서", true, 0, {"이만수 6500"}, {gaTold, exTold}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        std::unique_ptr<TBatchTax_f> w;
+        if (c.exempt)
+            w = std::make_unique<TBatchTaxE_f>();
+        else
+            w = std::make_unique<TBatchTax_f>();
+        if (!c.exempt) w->cmb_cds1->setCurrentIndex(c.vatClass);
+        w->cmb_cds2->setCurrentIndex(0);  // 할인 포함
+        w->period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        recorder.messages.clear();
+        w->btn_view->click();
+        const ui::GridData& g = w->taGrid1->data();
+        QStringList shown;
+        for (int r = 0; r < g.recordCount(); ++r)
+            shown << QStringLiteral("%1 %2").arg(g.text(r, w->cCompName)).arg(g.number(r, w->cSum));
+        EXPECT_EQ(shown, c.rows);
+        for (const QString& n : c.named)
+            EXPECT_TRUE(recorder.last().contains(n)) << recorder.last().toStdString();
+        EXPECT_TRUE(recorder.last().endsWith(
+            QStringLiteral("수정세금계산서로 처리하거나 다음 발행 때 포함하십시오.")))
+            << recorder.last().toStdString();
+    }
+}
+
 TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     const int ga = customer("C1", "가상사");
     deal(ga, "2024-03-02", "A", "N", 7000);
@@ -781,7 +832,7 @@ TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     TBatchTaxE_f w;
     EXPECT_EQ(w.windowTitle(), "전자계산서 일괄 발급");
     EXPECT_FALSE(w.cmb_cds1->isVisibleTo(&w));
-    EXPECT_FALSE(w.cmb_cds2->isEnabled()) << "exempt invoices never deduct discounts";
+    EXPECT_TRUE(w.cmb_cds2->isEnabled()) << "an exempt run deducts 할인 from its goods";
     EXPECT_LT(w.cVos, 0);
     EXPECT_EQ(BatchTaxE_f, &w);
     w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));

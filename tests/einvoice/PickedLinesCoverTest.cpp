@@ -223,7 +223,8 @@ TEST_F(PickedLinesCoverTest, EachFormTiesExactlyTheTickedLinesAndTheRunsOfferThe
         << "the zero-rated lines stay on offer";
 
     auto exempt = newForm<TTaxE_f>();
-    EXPECT_EQ(pick(exempt->btn_mcfind, {"생물고등어"}), (QStringList{"생물고등어", "배추"}));
+    EXPECT_EQ(pick(exempt->btn_mcfind, {"생물고등어"}), (QStringList{"생물고등어", "배추", "할인"}))
+        << "the free 할인 is listed on the exempt form too, left unticked";
     exempt->ac_ext->trigger();
     EXPECT_EQ(rows("select cast(bi_salesum as bigint) from bil"), QStringList{"7000"})
         << recorder.last().toStdString();
@@ -305,7 +306,7 @@ TEST_F(PickedLinesCoverTest, AnEditTakesNoLineAnotherInvoiceCoversAndFreesWhatIt
     const int bil = rows("select bi_no from bil").value(0).toInt();
     ASSERT_GT(bil, 0) << recorder.last().toStdString();
     auto exemptEdit = editForm<TTaxE_f>(bil);
-    EXPECT_EQ(pick(exemptEdit->btn_mcfind, {"배추"}), (QStringList{"생물고등어", "배추"}));
+    EXPECT_EQ(pick(exemptEdit->btn_mcfind, {"배추"}), (QStringList{"생물고등어", "배추", "할인"}));
     exemptEdit->ac_ext->trigger();
     EXPECT_EQ(covers().filter(QStringLiteral(":B")), QStringList{"배추:B2000"})
         << recorder.last().toStdString();
