@@ -103,6 +103,93 @@ TEST_F(BatchInvoiceServerTest, TwoUsersIssuingOneMonthInvoiceEachDealOnceWithEve
               kCustomers);
 }
 
+// Two clerks run the month's purchases with 할인 포함 at once, one the 과세 run and the other the
+// 영세 run, both lists read before either run: each customer's 할인 is on both rows, and goes
+// onto one invoice only (the other row is refused with its reason); read again, the refused rows
+// are issued without it. Every line and every 할인 ends on one invoice, and the invoices come to
+// the goods less the 할인.
+TEST_F(BatchInvoiceServerTest, TwoRunsOfTwoClassesAtOnceDeductEachDiscountOnce) {
+    constexpr int kShops = 20;
+    a.write([&] {
+        db::Transaction& tr = *a.Work_Transaction1;
+        for (int i = 0; i < kShops; ++i) {
+            const qint64 cu =
+                db::insertReturning(
+                    tr,
+                    QStringLiteral("insert into customer (cu_code, cu_name, cu_nick, cu_gubun, "
+                                   "cu_class, cu_tax, cu_inout, cu_won, cu_nowwon) "
+                                   "values (:c, :c, :c, 'M', 'A', 'I', 'I', 0, 0) "
+                                   "returning cu_no"),
+                    {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)}})
+                    .field(0)
+                    .asInt64();
+            for (const char* vat : {"O", "Z"}) {
+                const qint64 cs =
+                    db::insertReturning(
+                        tr,
+                        QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, "
+                                       "cs_gbcode_first, cs_tax) values ('2024-06-10', :cu, "
+                                       "1100, 'B', 'N') returning cs_no"),
+                        {{QStringLiteral("cu"), cu}})
+                        .field(0)
+                        .asInt64();
+                db::exec(tr,
+                         QStringLiteral("insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, "
+                                        "ch_salesum, ch_vat, ch_gbcode_first, ch_dno) values "
+                                        "('2024-06-10', :cu, '원료', 1100, :vat, 'B', :cs)"),
+                         {{QStringLiteral("cu"), cu},
+                          {QStringLiteral("cs"), cs},
+                          {QStringLiteral("vat"), QString::fromLatin1(vat)}});
+            }
+            db::exec(tr,
+                     QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, "
+                                    "cs_gbcode_first, cs_tax) values ('2024-06-20', :cu, 110, "
+                                    "'H', 'N')"),
+                     {{QStringLiteral("cu"), cu}});
+        }
+    });
+    const auto listOf = [](Tdbmdl_f& dm, invoices::BatchVat vat) {
+        invoices::BatchFilter f = month();
+        f.vat = vat;
+        f.discounts = true;
+        return invoices::batchRows(invoices::BatchSelection(dm).customers(f, QString()),
+                                   QStringLiteral("2024-06-30"), QStringLiteral("청구"));
+    };
+    std::vector<invoices::BatchIssueRow> la = listOf(a, invoices::BatchVat::Taxable),
+                                         lb = listOf(b, invoices::BatchVat::ZeroRated);
+    ASSERT_EQ(la.size(), size_t(kShops));
+    ASSERT_EQ(lb.size(), size_t(kShops));
+    auto first = std::async(std::launch::async, [&] { return run(a, la); });
+    auto second = std::async(std::launch::async, [&] { return run(b, lb); });
+    const invoices::BatchRunResult ra = first.get();
+    const invoices::BatchRunResult rb = second.get();
+    EXPECT_EQ(ra.issued + rb.issued + int(ra.refused.size() + rb.refused.size()), 2 * kShops);
+    for (const invoices::BatchRunResult* r : {&ra, &rb})
+        for (const invoices::BatchRunResult::Refusal& x : r->refused)
+            EXPECT_TRUE(x.message.startsWith(QStringLiteral("이미 계산서가 발행된 거래")))
+                << x.message.toStdString();
+
+    // Read again, each run issues what it was refused, the 할인 no longer on its rows.
+    std::vector<invoices::BatchIssueRow> againA = listOf(a, invoices::BatchVat::Taxable),
+                                         againB = listOf(b, invoices::BatchVat::ZeroRated);
+    EXPECT_EQ(againA.size(), ra.refused.size());
+    EXPECT_EQ(againB.size(), rb.refused.size());
+    EXPECT_EQ(run(a, againA).issued, int(againA.size()));
+    EXPECT_EQ(run(b, againB).issued, int(againB.size()));
+
+    const auto one = [&](const char* sql) {
+        return db::scalar<qint64>(*a.List_Transaction1, QString::fromUtf8(sql)).value_or(-1);
+    };
+    EXPECT_EQ(one("select count(*) from tex"), 2 * kShops);
+    EXPECT_EQ(one("select count(*) from maechul m where (select count(*) from invoice_cover c "
+                  "where c.ic_ch_no = m.ch_no) <> 1"),
+              0);
+    EXPECT_EQ(one("select count(*) from maechul_sum h where h.cs_gbcode_first = 'H' and (select "
+                  "count(*) from invoice_cover c where c.ic_hal_no = h.cs_no) <> 1"),
+              0);
+    EXPECT_EQ(one("select sum(te_salesum) from tex"), kShops * (1100 + 1100 - 110));
+}
+
 // Two clerks issue the tax invoices of the same deals from the deal form at once, one from the
 // first deal on, the other from the last: each deal gets one invoice, and the clerk who came
 // second is told it was issued already.
