@@ -31,9 +31,35 @@ QString BatchFilter::vatKinds() const {
     return QStringLiteral("N");
 }
 
+namespace {
+
+// "'A', 'D'": the one-letter kinds of the filter as SQL literals. They come from the filter's
+// enums, never from typed text.
+QString literals(const QString& letters) {
+    QStringList l;
+    for (const QChar c : letters) l << QStringLiteral("'%1'").arg(c);
+    return l.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 QString batchSummary(const QString& firstName, int namedLines) {
     if (namedLines < 2) return firstName;
     return firstName + QStringLiteral(" 외 ") + QString::number(namedLines - 1);
+}
+
+QString discountOfOtherClass(const QString& alias, const QString& goodsKinds,
+                             const QString& vatKinds) {
+    // The deal a 할인 was saved with shares its group key (cs_maech) with the goods header.
+    const QString goods = QStringLiteral(
+                              "select 1 from maechul_sum g join maechul m on m.ch_dno = g.cs_no "
+                              "where g.cs_maech = %1.cs_maech and g.cs_no <> %1.cs_no and "
+                              "m.ch_gbcode_first in (%2)")
+                              .arg(alias, literals(goodsKinds));
+    return QStringLiteral(
+               "(coalesce(%1.cs_maech, '') <> '' and exists (%2) and not exists (%2 and m.ch_vat "
+               "in (%3)))")
+        .arg(alias, goods, literals(vatKinds));
 }
 
 QString waitingDiscountsText(const std::vector<WaitingDiscount>& waiting) {
@@ -41,7 +67,7 @@ QString waitingDiscountsText(const std::vector<WaitingDiscount>& waiting) {
     // A month's list can be long: the first ones by date, then how many more.
     constexpr int kShown = 15;
     QStringList l;
-    l << QStringLiteral("거래처에 이 발급의 품목이 없어 빼지 않은 할인 %1건:").arg(waiting.size());
+    l << QStringLiteral("이 발급의 품목이 없어 빼지 않은 할인 %1건:").arg(waiting.size());
     for (int i = 0; i < int(waiting.size()) && i < kShown; ++i) {
         const WaitingDiscount& w = waiting[size_t(i)];
         l << QStringLiteral("  %1  할인 %2원  %3").arg(w.customer, w.amount.toText(), w.date);
@@ -53,14 +79,6 @@ QString waitingDiscountsText(const std::vector<WaitingDiscount>& waiting) {
 }
 
 namespace {
-
-// "'A', 'D'": the one-letter kinds of the filter as SQL literals. They come from the filter's
-// enums, never from typed text.
-QString literals(const QString& letters) {
-    QStringList l;
-    for (const QChar c : letters) l << QStringLiteral("'%1'").arg(c);
-    return l.join(QStringLiteral(", "));
-}
 
 QString goodsCondition(const BatchFilter& f, const QString& prefix = QString()) {
     return QStringLiteral(
@@ -109,10 +127,12 @@ QString freeDiscounts(const BatchFilter& f) {
     return QStringLiteral(
                "select h.cs_no, h.cs_cu_no, h.cs_date, h.cs_salesum, (select "
                "coalesce(nullif(trim(c.cu_name), ''), c.cu_nick) from customer c where c.cu_no = "
-               "h.cs_cu_no) as cu_shown from maechul_sum h where "
+               "h.cs_cu_no) as cu_shown, case when %3 then 1 else 0 end as other_class from "
+               "maechul_sum h where "
                "h.cs_gbcode_first = '%1' and h.cs_date between :startdate and :enddate and %2")
         .arg(f.discountKind())
-        .arg(deal::discountFree(QStringLiteral("h")));
+        .arg(deal::discountFree(QStringLiteral("h")),
+             discountOfOtherClass(QStringLiteral("h"), f.goodsKinds(), f.vatKinds()));
 }
 
 }  // namespace
@@ -173,7 +193,8 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
         for (const db::Row& r :
              db::rows(tr, freeDiscounts(f) + QStringLiteral(" order by h.cs_no"), period(f))) {
             const int cu = int(r.integer("cs_cu_no"));
-            if (!byCustomer.contains(cu)) {
+            // Saved with a deal of goods of another class only, it bore no goods of this run.
+            if (!byCustomer.contains(cu) || r.integer("other_class") != 0) {
                 notDeducted.push_back(
                     {cu, r.text("cu_shown").trimmed(), r.text("cs_date").trimmed(),
                      money::Won::fromDouble(r.number("cs_salesum")), int(r.integer("cs_no"))});
@@ -270,6 +291,7 @@ std::vector<BatchLine> BatchSelection::lines(const BatchFilter& f, int cuNo) con
                       freeDiscounts(f) +
                           QStringLiteral(" and h.cs_cu_no = :cu_no order by h.cs_date, h.cs_no"),
                       p)) {
+            if (r.integer("other_class") != 0) continue;  // not deducted by this run
             BatchLine l;
             l.date = r.text("cs_date").trimmed();
             l.kindText = kindText(f.discountKind());

@@ -55,7 +55,8 @@ struct BatchCustomer {
 };
 
 // A free 할인 of the period that a run with discounts does not deduct: its customer has no
-// goods of the run's class in the period. It waits for another run or a 수정세금계산서.
+// goods of the run's class in the period, or the deal it was saved with has none. It waits for
+// another run or a 수정세금계산서.
 struct WaitingDiscount {
     int cuNo = 0;
     QString customer;  // 상호
@@ -63,6 +64,12 @@ struct WaitingDiscount {
     money::Won amount;
     int header = 0;  // its cs_no
 };
+
+// The SQL condition that 할인 header `alias` was saved with a deal whose goods of the side
+// (goodsKinds) are all of other VAT classes than vatKinds: no invoice of those classes deducts it.
+// A 할인 of no deal, or of a deal with goods of the classes, goes by its customer's goods.
+QString discountOfOtherClass(const QString& alias, const QString& goodsKinds,
+                             const QString& vatKinds);
 
 // What the clerk is told of the 할인 a listing does not deduct: each by customer, amount and
 // date, and what to do with them; empty for none.
@@ -90,9 +97,10 @@ class BatchSelection {
     // and so are 할인 headers an invoice deducted already; invoicedLeftOut, when given,
     // receives how many deals were left out so, every line of the class covered (a deal with a
     // line added since its invoice is on its customer's row).
-    // With discounts, a customer's free 할인 of the period are deducted from his row; a customer
-    // without goods of the class is not listed for his 할인 alone, and `waiting`, when given,
-    // receives those 할인, by date.
+    // With discounts, a customer's free 할인 of the period are deducted from his row, but for one
+    // saved with a deal of goods of other classes only; a customer without goods of the class is
+    // not listed for his 할인 alone, and `waiting`, when given, receives the 할인 not deducted, by
+    // date.
     std::vector<BatchCustomer> customers(const BatchFilter& f, const QString& orderSetting,
                                          int* invoicedLeftOut = nullptr,
                                          std::vector<WaitingDiscount>* waiting = nullptr) const;

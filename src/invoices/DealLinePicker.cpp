@@ -4,6 +4,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/money/LineAmounts.h"
+#include "invoices/BatchSelection.h"
 #include "platform/db/Rows.h"
 
 namespace invoices {
@@ -47,8 +48,9 @@ QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClas
                            int(r.integer("ch_no"))};
     }
     // A 할인 is deducted by one invoice: offered until one does, the edited invoice's own again.
-    // A free one comes unticked, as the runs leave it unless asked: carried without a tick, the
-    // goods go alone. The edited invoice's own stays ticked, as that invoice deducts it.
+    // A free one is not offered where the deal it was saved with had no goods of the class, and
+    // comes unticked, as the runs leave it unless asked: carried without a tick, the goods go
+    // alone. The edited invoice's own stays ticked, as that invoice deducts it.
     db::Params dp{{QStringLiteral("startdate"), start},
                   {QStringLiteral("enddate"), end},
                   {QStringLiteral("cu_no"), customer},
@@ -59,8 +61,14 @@ QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClas
              QStringLiteral("select h.cs_no, h.cs_date, h.cs_salesum, case when %2 then 1 else 0 "
                             "end as is_free from maechul_sum h where h.cs_cu_no = :cu_no and "
                             "h.cs_gbcode_first = :kind and h.cs_date between :startdate and "
-                            ":enddate and %1 order by h.cs_date, h.cs_no")
-                 .arg(freeDiscount, deal::discountFree(QStringLiteral("h"))),
+                            ":enddate and %1 and (not %3 or not %2) order by h.cs_date, h.cs_no")
+                 .arg(freeDiscount, deal::discountFree(QStringLiteral("h")),
+                      discountOfOtherClass(QStringLiteral("h"),
+                                           purchase ? QStringLiteral("BC") : QStringLiteral("AD"),
+                                           vatClass == PickVatClass::Taxable ? QStringLiteral("IO")
+                                           : vatClass == PickVatClass::ZeroRated
+                                               ? QStringLiteral("Z")
+                                               : QStringLiteral("N"))),
              dp)) {
         // Off 과세 goods it takes its VAT with it; off 영세 or 면세 goods there is none to take.
         const money::Won total = -money::Won::fromDouble(r.number("cs_salesum"));

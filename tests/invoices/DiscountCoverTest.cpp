@@ -299,7 +299,7 @@ TEST_F(DiscountRunTest, TheRunsNameAFreeDiscountOfACustomerWhoseGoodsAreInvoiced
         ASSERT_EQ(waiting.size(), 1u);
         EXPECT_EQ(waiting[0].header, hal);
         EXPECT_EQ(invoices::waitingDiscountsText(waiting),
-                  "거래처에 이 발급의 품목이 없어 빼지 않은 할인 1건:\n"
+                  "이 발급의 품목이 없어 빼지 않은 할인 1건:\n"
                   "  김인테리어  할인 20,000원  2024-03-18\n"
                   "수정세금계산서로 처리하거나 다음 발행 때 포함하십시오.");
     }

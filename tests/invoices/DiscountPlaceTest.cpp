@@ -130,6 +130,28 @@ TEST_F(DiscountRunPlaceTest, EachRunDeductsADiscountOnlyFromGoodsOfItsClassAndNa
     EXPECT_FALSE(told().contains(QStringLiteral("가나농기"))) << told().toStdString();
 }
 
+// 다온농장 bought 과세 repairs in one deal and 면세 seed in another, the 할인 saved with the seed:
+// the 과세 run with 할인 포함 does not take VAT off the repairs for it and names it; the 계산서 run
+// deducts it from the seed.
+TEST_F(DiscountRunPlaceTest, ADiscountSavedWithADealOfAnotherClassIsLeftToThatClass) {
+    const int da = customer("C1", "다온농장");
+    const int repairs = deal(da, "2024-03-02", "A", "O", {{"수리공임", 110000}});
+    const int seed = deal(da, "2024-03-03", "A", "N", {{"종자", 50000}});
+    const int hal = header(da, "2024-03-03", "G", 5000);
+    exec({QStringLiteral("update maechul_sum set cs_maech = 'M1' where cs_no = %1").arg(repairs),
+          QStringLiteral("update maechul_sum set cs_maech = 'M2' where cs_no in (%1, %2)")
+              .arg(seed)
+              .arg(hal)});
+
+    TBatchTaxPaper_f tax;
+    EXPECT_EQ(inquire(tax, 0, true), QStringList{"다온농장 110000"});
+    EXPECT_TRUE(told().contains(QStringLiteral("  다온농장  할인 5,000원  2024-03-03")))
+        << told().toStdString();
+    TBatchTaxEPaper_f bil;
+    EXPECT_EQ(inquire(bil, 0, true), QStringList{"다온농장 45000"});
+    EXPECT_TRUE(told().isEmpty()) << told().toStdString();
+}
+
 // A month of a small shop, 할인 before and after its invoices: the 과세, 영세 and 계산서 runs with
 // 할인 포함 on the 15th, another 할인 on the 20th and the 과세 run again at the month's end. The
 // tax invoices come to the taxed sales less the 할인 the runs deducted, none of them a 할인
@@ -331,10 +353,10 @@ TEST_F(DealDiscountFormTest, F10AndF11CarryTheDealsOwnDiscountOnlyWithGoodsOfThe
     }
 }
 
-// 거래 불러오기 on a new invoice for a customer with goods and two free 할인 (one from a 면세
-// deal): the 할인 are listed beside the goods unticked, so that what the clerk carries without
-// ticking them is the goods alone; a 할인 ticked alone is refused and the form stays as it was.
-// The exempt form's picker lists them too, without VAT.
+// 거래 불러오기 on a new invoice for a customer with a 과세 and a 면세 deal, each with its 할인:
+// the 할인 of the deal of the form's class is listed beside the goods unticked, so that what the
+// clerk carries without ticking it is the goods alone; a 할인 ticked alone is refused and the form
+// stays as it was. The exempt form's picker lists the 면세 deal's 할인, without VAT.
 TEST_F(DealDiscountFormTest, ThePickerListsAFreeDiscountUntickedAndNeverCarriesItAlone) {
     deals::DealDraft taxed = sale(1, 0, 0);
     taxed.discounts.push_back(deals::DiscountRow{0, "1", dealtest::won(1100)});
@@ -388,7 +410,8 @@ TEST_F(DealDiscountFormTest, ThePickerListsAFreeDiscountUntickedAndNeverCarriesI
 
     auto tax = open(invoice::kTaxForm);
     tax->btn_mcfind->click();
-    EXPECT_EQ(listed, (QStringList{"볼펜 2727/273 선택", "할인 -1000/-100 -", "할인 -455/-45 -"}));
+    EXPECT_EQ(listed, (QStringList{"볼펜 2727/273 선택", "할인 -1000/-100 -"}))
+        << "the 할인 saved with the 면세 deal is no 할인 of taxed goods";
     EXPECT_EQ(tax->ced_handsum->value().value(), 3000);
     EXPECT_EQ(tax->lines[0].product->text(), "볼펜");
     EXPECT_EQ(tax->lines[1].product->text(), "");
@@ -407,7 +430,7 @@ TEST_F(DealDiscountFormTest, ThePickerListsAFreeDiscountUntickedAndNeverCarriesI
     ticks.clear();
     auto bil = open(invoice::kExemptForm);
     bil->btn_mcfind->click();
-    EXPECT_EQ(listed, (QStringList{"쌀 30000/0 선택", "할인 -1100/0 -", "할인 -500/0 -"}));
+    EXPECT_EQ(listed, (QStringList{"쌀 30000/0 선택", "할인 -500/0 -"}));
     EXPECT_EQ(bil->ced_handsum->value().value(), 30000);
 }
 
