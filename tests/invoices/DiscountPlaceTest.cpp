@@ -203,6 +203,8 @@ TEST_F(DiscountRunPlaceTest, AMonthEndsWithTheInvoicesEqualToTheSalesLessTheDedu
     EXPECT_EQ(one("select sum(te_salesum) from tex"), taxedSales - deductedByTax);
     EXPECT_EQ(one("select sum(te_salevat) from tex"), 20000 - 1000 + 10000 - 500);
     EXPECT_EQ(one("select sum(bi_salesum) from bil"), 130250 - 10000 + 50000);
+    // The 계산서 deducted 이만수's: four 할인 tied, the one of the 20th waiting.
+    EXPECT_EQ(one("select count(*) from invoice_cover where ic_hal_no is not null"), 4);
     // Every invoice covers goods; every 할인 is on one invoice at most.
     EXPECT_EQ(one("select count(*) from tex t where not exists (select 1 from invoice_cover c "
                   "where c.ic_te_no = t.te_no and c.ic_ch_no is not null)"),
