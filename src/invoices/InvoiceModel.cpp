@@ -477,7 +477,6 @@ std::optional<InvoiceModel::DealTake> InvoiceModel::takeFree(const deal::FreeOfD
                                                              const QString& kinds) {
     const bool tax = kind == InvoiceKind::Tax;
     DealTake t;
-    bool zeroOnly = true;
     for (const deal::FreeOfDeal::Line& l : deal.lines) {
         const bool ofKind = !l.vat.isEmpty() && kinds.contains(l.vat);
         if (l.covered) {
@@ -488,7 +487,6 @@ std::optional<InvoiceModel::DealTake> InvoiceModel::takeFree(const deal::FreeOfD
                                           l.total);
         if (!ofKind) continue;
         t.cover.lines << l.no;
-        zeroOnly = zeroOnly && l.vat == u"Z";
     }
     // The deal's own 할인 is deducted from the goods this invoice carries, as a run deducts it
     // from a customer's row: never alone, and with VAT only off 과세 goods.
