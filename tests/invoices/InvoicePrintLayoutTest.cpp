@@ -687,6 +687,12 @@ TEST(InvoicePrintLayout, TheBuyersAddressOfTwoNearlyFullFieldsPrintsWhole) {
                           op.rect.height() + 1e-6);
             }
             EXPECT_EQ(testsupport::textsOutsideCells(addressOps), QStringList());
+            if (const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS"); !dir.isEmpty()) {
+                static int n = 0;
+                EXPECT_TRUE(
+                    print::renderPageImage(doc, 0, 150)
+                        .save(dir + QStringLiteral("/address-two-fields-%1-150.png").arg(++n)));
+            }
             for (int dpi : {150, 600}) {
                 SCOPED_TRACE(dpi);
                 EXPECT_EQ(testsupport::textsClippedAtCells(addressOps, dpi), QStringList());
