@@ -31,10 +31,11 @@ class TextEngine : public QPaintEngine {
     std::vector<PaintedText> texts;
 };
 
-class TextDevice : public QPaintDevice {
+// An A4 page at a resolution, painted through the given engine.
+class PageDevice : public QPaintDevice {
   public:
-    explicit TextDevice(int dpi) : dpi_(dpi) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
+    PageDevice(int dpi, QPaintEngine* engine) : dpi_(dpi), engine_(engine) {}
+    QPaintEngine* paintEngine() const override { return engine_; }
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
             case PdmWidth:
@@ -62,18 +63,13 @@ class TextDevice : public QPaintDevice {
                 return 0;
         }
     }
-    std::vector<PaintedText>& texts() { return engine_.texts; }
 
   private:
     int dpi_;
-    mutable TextEngine engine_;
+    QPaintEngine* engine_;
 };
 
-}  // namespace
-
-namespace {
-
-// A device whose engine paints each run of glyphs it is handed onto an image, whatever clip the
+// A paint engine that paints each run of glyphs it is handed onto an image, whatever clip the
 // painter was given: the ink a text would leave without its cell's clip.
 class InkEngine : public QPaintEngine {
   public:
@@ -105,44 +101,6 @@ class InkEngine : public QPaintEngine {
     QTransform transform_;
 };
 
-class InkDevice : public QPaintDevice {
-  public:
-    explicit InkDevice(int dpi) : dpi_(dpi) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-            case PdmWidth:
-                return int(210 / 25.4 * dpi_);
-            case PdmHeight:
-                return int(297 / 25.4 * dpi_);
-            case PdmWidthMM:
-                return 210;
-            case PdmHeightMM:
-                return 297;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return dpi_;
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return 1 << 24;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-    InkEngine& engine() const { return engine_; }
-
-  private:
-    int dpi_;
-    mutable InkEngine engine_;
-};
-
 }  // namespace
 
 QStringList textsInkedOutsideCells(const print::PrintedPage& page, int dpi) {
@@ -159,9 +117,10 @@ QStringList textsInkedOutsideCells(const print::PrintedPage& page, int dpi) {
         const QRect area = cell.adjusted(-margin, -margin, margin, margin);
         QImage image(area.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
-        InkDevice device(dpi);
-        device.engine().image = &image;
-        device.engine().origin = area.topLeft();
+        InkEngine engine;
+        engine.image = &image;
+        engine.origin = area.topLeft();
+        PageDevice device(dpi, &engine);
         print::PrintedPage one;
         print::DrawOp black = op;
         black.color = Qt::black;
@@ -190,12 +149,13 @@ QStringList textsInkedOutsideCells(const print::PrintedPage& page, int dpi) {
 }
 
 std::vector<PaintedText> paintedTexts(const print::PrintedPage& page, int dpi) {
-    TextDevice device(dpi);
+    TextEngine engine;
+    PageDevice device(dpi, &engine);
     {
         QPainter p(&device);
         print::renderPage(page, &p);
     }
-    std::vector<PaintedText> out = device.texts();
+    std::vector<PaintedText> out = engine.texts;
     for (PaintedText& t : out) t.points = t.pixelSize * 72.0 / dpi;
     return out;
 }
