@@ -299,9 +299,10 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
     QList<QString> names = model.names();
     std::sort(names.begin(), names.end());
     // A text in its cell, sized to it.
-    // oneLineLeast: how far a text narrows on its one line before it is broken into lines.
+    // oneLineLeast: how far a text narrows on its one line before it is broken into lines;
+    // condense: words too are drawn in a narrower face before anything of them is cut.
     auto textOp = [&](const CellGeometry& g, const QString& text, const QColor& colour,
-                      double oneLineLeast = print::kReadablePt) {
+                      double oneLineLeast = print::kReadablePt, bool condense = false) {
         print::DrawOp op;
         op.kind = print::DrawOp::Kind::Text;
         // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
@@ -316,7 +317,7 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         // A text still too wide at the readable size (a long 규격) goes on in the lines its
         // cell holds rather than shrinking out of sight, and where even they are too few ends
         // in a mark that it goes on; a figure narrows on its line.
-        print::fitToCell(op, 1.0, print::kReadablePt);
+        print::fitToCell(op, 1.0, print::kReadablePt, condense);
         op.color = colour;
         out.ops.push_back(op);
     };
@@ -333,7 +334,9 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
                                                     two.visible ? two.text : QString());
             if (!block.joined) continue;
             joined << first << second;
-            textOp(block.cell, block.text, one.colour, block.cell.pt);
+            // Both fields near full: at the readable size in a narrower face, as a long 규격
+            // is, rather than cut with its street lost.
+            textOp(block.cell, block.text, one.colour, block.cell.pt, true);
         }
     }
     for (const QString& name : names) {

@@ -645,6 +645,42 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
     return report;
 }
 
+std::vector<int> minusOpeningStockRows(const Profile& p, const std::vector<Row>& rows) {
+    std::vector<int> out;
+    int column = -1;
+    for (int c = 0; c < int(p.columns.size()); ++c)
+        if (p.columns[size_t(c)].name == u"pr_su") column = c;
+    if (column < 0) return out;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const Row& row = rows[size_t(r)];
+        if (column < int(row.size()) && row[size_t(column)].toDouble() < 0) out.push_back(r);
+    }
+    return out;
+}
+
+QString minusOpeningStockQuestion(const Profile& p, const std::vector<Row>& rows,
+                                  const std::vector<int>& which) {
+    // A long list is named in part: the box must stay on the screen.
+    constexpr int kNamed = 10;
+    QStringList named;
+    for (int i = 0; i < int(which.size()) && i < kNamed; ++i) {
+        const Row& row = rows[size_t(which[size_t(i)])];
+        const QString code = row.empty() ? QString() : textValue(row[0]);
+        const QString name =
+            int(row.size()) > p.nameColumn ? textValue(row[size_t(p.nameColumn)]) : QString();
+        named << QStringLiteral("%1번째 줄: 코드 = %2, %3%4")
+                     .arg(which[size_t(i)] + 1)
+                     .arg(quoted(code), p.nameLabel, quoted(name));
+    }
+    if (int(which.size()) > kNamed)
+        named << QStringLiteral("외 %1건").arg(int(which.size()) - kNamed);
+    return QStringLiteral(
+               "다음 %1건의 기초재고가 마이너스(-) 값입니다. 현재고도 그만큼 "
+               "줄어듭니다.\r\r")
+               .arg(which.size()) +
+           named.join(u'\r') + QStringLiteral("\r\r이대로 가져오시겠습니까?");
+}
+
 // ---- messages
 
 QString loadCompleteMessage(const Profile& p) {

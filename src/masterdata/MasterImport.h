@@ -141,6 +141,14 @@ QString instructionsText(const QString& templateFile, const QString& codeWord,
 // The note of the title bar naming the template.
 QString templateNote(const QString& templateFile, bool changed);
 
+// The rows (indexes, in record order) whose opening stock (기초재고) is below zero; none for a
+// profile without one.
+std::vector<int> minusOpeningStockRows(const Profile& p, const std::vector<Row>& rows);
+// The question asked before those rows are written, naming each by its code and name, as the
+// product form asks before it saves a minus opening stock.
+QString minusOpeningStockQuestion(const Profile& p, const std::vector<Row>& rows,
+                                  const std::vector<int>& which);
+
 // The messages of the window, with the profile's words.
 QString loadCompleteMessage(const Profile& p);
 QString loadErrorMessage(const Profile& p, const LoadFailure& f);

@@ -359,6 +359,15 @@ void TMasterImport_f::AcImportExecute() {
         ui::information(QStringLiteral("입력할 데이터가 없습니다."));
         return;
     }
+    // A minus opening stock is taken (a shop may start short), but never unasked, as the
+    // product form asks: it moves the present stock with it. Nothing is written on No, and the
+    // first such row is shown for correcting.
+    if (const std::vector<int> minus = masterimport::minusOpeningStockRows(profile_, rows);
+        !minus.empty() &&
+        !ui::confirm(masterimport::minusOpeningStockQuestion(profile_, rows, minus))) {
+        grid->focusRecord(minus.front());
+        return;
+    }
     setBusy(true);
     Written written;
     {

@@ -643,6 +643,67 @@ TEST(InvoicePrintLayout, DecimalFiguresOfA규격StayWholeAtTheReadableSize) {
     }
 }
 
+// The buyer's address with both fields near full (122 bytes and more) prints whole on both
+// papers, at 6 points or more, in a narrower face where its two rows hold it no other way: it
+// was cut after "자재관리" with a mark, the street the delivery goes to lost.
+TEST(InvoicePrintLayout, TheBuyersAddressOfTwoNearlyFullFieldsPrintsWhole) {
+    const struct {
+        const char* add1;
+        const char* add2;
+    } cases[] = {
+        // 61 and 61 bytes.
+        {"경기도 성남시 분당구 판교역로 235 에이치스퀘어 엔동 7층 701호",
+         "(삼평동, 판교테크노밸리) 제2공장 물류센터 자재관리팀 수령처 B"},
+        // 70 and 52 bytes.
+        {"인천광역시 연수구 컨벤시아대로 165 포스코타워 현장사무소 본관 3층 B1동",
+         "송도동 24-5 국제업무지구 물류동 하역장 2번 게이트 앞"},
+    };
+    for (const auto& c : cases) {
+        const QString add1 = QString::fromUtf8(c.add1), add2 = QString::fromUtf8(c.add2);
+        SCOPED_TRACE(c.add1);
+        for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+            SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+            invoices::InvoiceDraft d;
+            d.kind = kind;
+            d.date = "2024-03-15";
+            d.name = QStringLiteral("남부철강");
+            d.add1 = add1;
+            d.add2 = add2;
+            const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+                InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+                print::Pass::Preview, QString(), {});
+            print::PrintedDocument addressOps;
+            addressOps.page = doc.page;
+            addressOps.pages.emplace_back();
+            for (const print::DrawOp& op : doc.pages[0].ops)
+                if (op.kind == print::DrawOp::Kind::Text && op.text.contains(add1.left(5)))
+                    addressOps.pages[0].ops.push_back(op);
+            ASSERT_EQ(addressOps.pages[0].ops.size(), 2u);  // both copies
+            for (const print::DrawOp& op : addressOps.pages[0].ops) {
+                EXPECT_EQ(spoken(op.text), spoken(add1 + add2)) << op.text.toStdString();
+                EXPECT_FALSE(op.text.contains(print::kGoesOnMark));
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+                EXPECT_LE(print::linesHeightMm(op.font, int(op.text.count(u'\n')) + 1),
+                          op.rect.height() + 1e-6);
+            }
+            EXPECT_EQ(testsupport::textsOutsideCells(addressOps), QStringList());
+            if (const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS"); !dir.isEmpty()) {
+                static int n = 0;
+                EXPECT_TRUE(
+                    print::renderPageImage(doc, 0, 150)
+                        .save(dir + QStringLiteral("/address-two-fields-%1-150.png").arg(++n)));
+            }
+            for (int dpi : {150, 600}) {
+                SCOPED_TRACE(dpi);
+                EXPECT_EQ(testsupport::textsClippedAtCells(addressOps, dpi), QStringList());
+                for (const testsupport::PaintedText& t :
+                     testsupport::paintedTexts(addressOps.pages[0], dpi))
+                    EXPECT_GE(t.points, 6 - 1e-9) << t.text.toStdString() << " " << t.pixelSize;
+            }
+        }
+    }
+}
+
 // Pictures of the laid-out data for a person to look at, as PDF and as PNG at 300 dpi: both forms,
 // the preview and the printer pass on "나용지" and "다용지". Written only when
 // QUORVAN_INVOICE_SHOTS names a folder.

@@ -164,6 +164,82 @@ TEST_F(MasterImportWindowTest, AProductStockBeyondTheExactRangeIsRefusedNamingIt
     EXPECT_EQ(scalar("select count(*) from product"), "0");
 }
 
+// A minus 기초재고 comes in only after the question the product form asks, naming the rows; on
+// No nothing is written (a stored product keeps its stocks) and the grid waits for correcting.
+// It came in silently, moving the present stock with it.
+TEST_F(MasterImportWindowTest, AMinusOpeningStockIsAskedAboutNamingItsRows) {
+    auto product = [](const char* code, const char* name, double su) {
+        sheet::CellRow cells = {QString::fromLatin1(code), QString::fromUtf8(name)};
+        cells.resize(12);
+        cells[11] = su;
+        return cells;
+    };
+    const struct {
+        const char* what;
+        std::vector<sheet::CellRow> rows;
+        ui::Answer answer;
+        QStringList named;   // the rows the question names; none: no question
+        QStringList stored;  // code|pr_su|pr_nowsu after the import
+    } cases[] = {
+        {"no minus: no question",
+         {{"코드"}, product("P1", "볼트", 5), product("P9", "너트", 0)},
+         ui::Answer::Yes,
+         {},
+         {"P1|5|5", "P9|0|0"}},
+        {"answered No",
+         {{"코드"},
+          product("P1", "볼트", 5),
+          product("P2", "와셔", -3),
+          product("P9", "너트", -1.5)},
+         ui::Answer::No,
+         {QStringLiteral("2번째 줄: 코드 = P2, 품명 = 와셔"),
+          QStringLiteral("3번째 줄: 코드 = P9, 품명 = 너트")},
+         {"P9|7|7"}},
+        {"answered Yes",
+         {{"코드"},
+          product("P1", "볼트", 5),
+          product("P2", "와셔", -3),
+          product("P9", "너트", -1.5)},
+         ui::Answer::Yes,
+         {QStringLiteral("2번째 줄: 코드 = P2, 품명 = 와셔"),
+          QStringLiteral("3번째 줄: 코드 = P9, 품명 = 너트")},
+         {"P1|5|5", "P2|-3|-3", "P9|-1.5|-1.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({"delete from product",
+              "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_inout) values "
+              "('P9', '너트', 7, 7, 'I')"});
+        Tproduct_import_f w;
+        w.show();
+        w.AcCallExecute(xlsx("minus", c.rows));
+        ASSERT_EQ(w.grid->data().recordCount(), int(c.rows.size()) - 1);
+        recorder.messages.clear();
+        recorder.answers = {c.answer};
+        w.AcImportExecute();
+        QList<MessageRecorder::Entry> asked;
+        for (const auto& m : recorder.messages)
+            if (m.kind == ui::MessageKind::Confirmation) asked << m;
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked[0].text.contains(QStringLiteral("마이너스(-)")));
+            for (const QString& n : c.named)
+                EXPECT_TRUE(asked[0].text.contains(n)) << asked[0].text.toStdString();
+            EXPECT_FALSE(asked[0].text.contains(QStringLiteral("P1,")));
+        }
+        EXPECT_EQ(table("select pr_code, pr_su, pr_nowsu from product order by pr_code"), c.stored);
+        if (c.answer == ui::Answer::No) {
+            // Kept for correcting, at the first row asked about.
+            EXPECT_EQ(w.grid->data().recordCount(), int(c.rows.size()) - 1);
+            EXPECT_EQ(w.grid->currentRecord(), 1);
+        } else {
+            EXPECT_EQ(w.grid->data().recordCount(), 0);
+        }
+    }
+}
+
 // Values beyond the exact range that another program (or an import before the range rule) left
 // in the file: the windows show them as stored and do not let them be changed.
 TEST_F(MasterImportWindowTest, ACustomerAndAProductStoredBeyondTheExactRangeShowAsStored) {

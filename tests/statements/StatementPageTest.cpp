@@ -531,6 +531,9 @@ TEST(StatementPage, TheLongestRowStaysInsideItsCellAtTheReadableSize) {
             SCOPED_TRACE(dpi);
             EXPECT_EQ(testsupport::textsClippedAtCells(rows, dpi), QStringList());
             EXPECT_EQ(textsInPadding(rows, dpi), QStringList());
+            // The ink as the device is handed it, without the cell's clip: a glyph the clip cuts
+            // leaves no ink at the rule where it falls between two strokes.
+            EXPECT_EQ(testsupport::textsInkedOutsideCells(rows.pages[0], dpi), QStringList());
             for (const testsupport::PaintedText& t : testsupport::paintedTexts(rows.pages[0], dpi))
                 EXPECT_GE(t.points, 6 - 1e-9) << t.text.toStdString() << " " << t.pixelSize;
         }

@@ -6,6 +6,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -29,10 +31,11 @@ class TextEngine : public QPaintEngine {
     std::vector<PaintedText> texts;
 };
 
-class TextDevice : public QPaintDevice {
+// An A4 page at a resolution, painted through the given engine.
+class PageDevice : public QPaintDevice {
   public:
-    explicit TextDevice(int dpi) : dpi_(dpi) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
+    PageDevice(int dpi, QPaintEngine* engine) : dpi_(dpi), engine_(engine) {}
+    QPaintEngine* paintEngine() const override { return engine_; }
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
             case PdmWidth:
@@ -60,22 +63,99 @@ class TextDevice : public QPaintDevice {
                 return 0;
         }
     }
-    std::vector<PaintedText>& texts() { return engine_.texts; }
 
   private:
     int dpi_;
-    mutable TextEngine engine_;
+    QPaintEngine* engine_;
+};
+
+// A paint engine that paints each run of glyphs it is handed onto an image, whatever clip the
+// painter was given: the ink a text would leave without its cell's clip.
+class InkEngine : public QPaintEngine {
+  public:
+    InkEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override {
+        if (s.state() & QPaintEngine::DirtyPen) pen_ = s.pen();
+        if (s.state() & QPaintEngine::DirtyTransform) transform_ = s.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        if (!image) return;
+        QPainter p(image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(-origin);
+        p.setTransform(transform_, true);
+        p.setPen(pen_);
+        p.drawTextItem(at, item);
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QImage* image = nullptr;
+    QPoint origin;  // the device pixel at the image's top left
+
+  private:
+    QPen pen_;
+    QTransform transform_;
 };
 
 }  // namespace
 
+QStringList textsInkedOutsideCells(const print::PrintedPage& page, int dpi) {
+    QStringList out;
+    const double k = dpi / 25.4;
+    for (const print::DrawOp& op : page.ops) {
+        if (op.kind != print::DrawOp::Kind::Text || op.text.trimmed().isEmpty()) continue;
+        const QRect cell(
+            QPoint(int(std::ceil(op.rect.left() * k)), int(std::ceil(op.rect.top() * k))),
+            QPoint(int(std::floor(op.rect.right() * k)) - 1,
+                   int(std::floor(op.rect.bottom() * k)) - 1));
+        // The cell and room around it for what runs over.
+        const int margin = int(10 * k);
+        const QRect area = cell.adjusted(-margin, -margin, margin, margin);
+        QImage image(area.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        InkEngine engine;
+        engine.image = &image;
+        engine.origin = area.topLeft();
+        PageDevice device(dpi, &engine);
+        print::PrintedPage one;
+        print::DrawOp black = op;
+        black.color = Qt::black;
+        one.ops.push_back(black);
+        {
+            QPainter p(&device);
+            print::renderPage(one, &p);
+        }
+        int beyond = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) >= 160) continue;
+                const QPoint at = area.topLeft() + QPoint(x, y);
+                const int dx = std::max({0, cell.left() - at.x(), at.x() - cell.right()});
+                const int dy = std::max({0, cell.top() - at.y(), at.y() - cell.bottom()});
+                beyond = std::max({beyond, dx, dy});
+            }
+        if (beyond > 0)
+            out << QStringLiteral("\"%1\": %2 px outside its cell at %3..%4 mm")
+                       .arg(QString(op.text).replace(u'\n', u' '))
+                       .arg(beyond)
+                       .arg(op.rect.left(), 0, 'f', 1)
+                       .arg(op.rect.right(), 0, 'f', 1);
+    }
+    return out;
+}
+
 std::vector<PaintedText> paintedTexts(const print::PrintedPage& page, int dpi) {
-    TextDevice device(dpi);
+    TextEngine engine;
+    PageDevice device(dpi, &engine);
     {
         QPainter p(&device);
         print::renderPage(page, &p);
     }
-    std::vector<PaintedText> out = device.texts();
+    std::vector<PaintedText> out = engine.texts;
     for (PaintedText& t : out) t.points = t.pixelSize * 72.0 / dpi;
     return out;
 }

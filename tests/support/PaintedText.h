@@ -26,4 +26,11 @@ std::vector<PaintedText> paintedTexts(const print::PrintedPage& page, int dpi);
 QStringList captionsCrossedByPictures(const print::PrintedDocument& doc, int page, int dpi,
                                       const QStringList& captions);
 
+// The texts of a page whose ink, painted at `dpi`, falls outside their cells (each op's
+// rectangle), with how many pixels it reaches beyond the cell at the most. The page clips each
+// text to its cell, so a glyph drawn wider than the cell is cut there without a mark; here each
+// text is painted as the device is handed it, without that clip, so what the clip would cut
+// shows as ink outside.
+QStringList textsInkedOutsideCells(const print::PrintedPage& page, int dpi);
+
 }  // namespace testsupport

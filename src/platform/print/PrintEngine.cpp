@@ -808,7 +808,7 @@ bool narrowed(DrawOp& op, const QString& text, const QFont& font, double room, b
 
 }  // namespace
 
-void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
+void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt, bool condenseWords) {
     if (op.kind != DrawOp::Kind::Text || op.text.isEmpty()) return;
     if (op.multiline) {
         if (floorPt > 0) fitTypedLines(op, floorPt);
@@ -823,7 +823,7 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
     if (width <= room) return;
     if (room <= 0) return;
     const bool words = isWordText(op.text);
-    const bool code = holdsCode(op.text);
+    const bool narrows = condenseWords || holdsCode(op.text);
     const double pt = fontPoints(op.font);
     // A figure is never broken into lines: it narrows as far as it must.
     if (floorPt > 0 && isFigureText(op.text)) floorPt = 0;
@@ -854,8 +854,10 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
                 const bool fits = !lines.isEmpty() && lines.size() <= holds;
                 // A code (one run of capitals and digits, or one among words) is wider than
                 // words of as many bytes: at the floor it is tried in a narrower face with its
-                // runs whole before any of them is broken, and before anything of it is cut.
-                if (!fits && size <= least + 1e-9 && code && narrowed(op, text, f, room, anywhere))
+                // runs whole before any of them is broken, and before anything of it is cut;
+                // so are words where the cell asks for it.
+                if (!fits && size <= least + 1e-9 && narrows &&
+                    narrowed(op, text, f, room, anywhere))
                     return;
                 if (fits || (anywhere && size <= least + 1e-9)) {
                     if (!fits) {

@@ -152,7 +152,12 @@ inline constexpr QChar kGoesOnMark{u'\u2026'};
 // drawn under the floor, a code no more than words. A figure is never broken: it narrows on its
 // line. A text of several lines (op.multiline, lines typed as such) is left as it is without a
 // floor; with one, it keeps its lines, each broken further where too wide, as above.
-void fitToCell(DrawOp& op, double wordsLeastScale = 0.8, double floorPt = 0);
+//
+// At the floor a text holding a code is tried in a narrower face of the floor's size before
+// anything of it is cut; `condenseWords` gives words the same (an address, whose cut end is the
+// street the goods go to).
+void fitToCell(DrawOp& op, double wordsLeastScale = 0.8, double floorPt = 0,
+               bool condenseWords = false);
 
 // A text broken into lines no wider than a rectangle of widthMm leaves it as renderPage draws it
 // in the font: at its spaces, and a word wider than a line between whole characters.
