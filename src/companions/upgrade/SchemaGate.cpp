@@ -102,15 +102,17 @@ QString piecesSql() {
                "rdb$triggers t on t.rdb$trigger_name = c.rdb$trigger_name where "
                "r.rdb$constraint_type = 'FOREIGN KEY'")
                .arg(triggerHead(QStringLiteral("t")));
-    // A view's expression column is compiled on its own, as its field's computed value; the
-    // view's own body holds only the tables it reads.
+    // A view's expression column is compiled on its own, as its field's computed value (the
+    // view's body holds only the tables it reads): each column is one more part of the view,
+    // in the columns' order, with its expression where it has one.
     pieces << QStringLiteral(
-                  "select 'VIEW_FIELD ' || %1, 0, %2, f.rdb$computed_blr from rdb$relation_fields "
-                  "rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source join "
-                  "rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name where "
-                  "coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is not null and "
-                  "f.rdb$computed_blr is not null")
-                  .arg(column, length(QStringLiteral("f.rdb$computed_blr")));
+                  "select 'VIEW ' || trim(rf.rdb$relation_name), 1 + coalesce(rf.rdb$field_position, "
+                  "0), trim(rf.rdb$field_name) || '|' || %1, f.rdb$computed_blr from "
+                  "rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
+                  "rf.rdb$field_source join rdb$relations r on r.rdb$relation_name = "
+                  "rf.rdb$relation_name where coalesce(r.rdb$system_flag, 0) = 0 and "
+                  "r.rdb$view_blr is not null")
+                  .arg(length(QStringLiteral("f.rdb$computed_blr")));
     pieces << QStringLiteral("select 'DEFAULT ' || %1, 0, %2, %3 %4 %3 is not null")
                   .arg(column, length(ownDefault), ownDefault, userTables);
     pieces << QStringLiteral(

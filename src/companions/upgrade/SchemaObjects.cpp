@@ -506,7 +506,6 @@ QString kindWord(const QString& kind) {
         {QStringLiteral("PROCEDURE"), QStringLiteral("프로시저")},
         {QStringLiteral("FUNCTION"), QStringLiteral("함수")},
         {QStringLiteral("VIEW"), QStringLiteral("뷰")},
-        {QStringLiteral("VIEW_FIELD"), QStringLiteral("뷰 열")},
         {QStringLiteral("PACKAGE"), QStringLiteral("패키지")},
         {QStringLiteral("CHECK"), QStringLiteral("검사 제약")},
         {QStringLiteral("FOREIGN_KEY"), QStringLiteral("참조 제약")},
