@@ -13,11 +13,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <functional>
 
 #include "common/program/UserIni.h"
+#include "companions/CodeWitness.h"
 #include "companions/ForgedCatalog.h"
 #include "companions/ServerSetupRunFixture.h"
 #include "companions/StockTools.h"
@@ -33,42 +32,7 @@ void isql(const QString& database, const QString& statements, const QString& pas
     stocktools::isqlAs(QStringLiteral("SYSDBA"), database, statements, password);
 }
 
-// A database of its own that planted code writes a row into each time it runs.
-class WitnessFile {
-  public:
-    explicit WitnessFile(const QString& path) : path_(path) {
-        QFile::remove(path);
-        QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q")});
-        p.waitForStarted();
-        p.write(QStringLiteral("create database '%1' user SYSDBA;\ncreate table seen (who "
-                               "varchar(31));\ncommit;\n")
-                    .arg(path)
-                    .toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    QString write() const {
-        return QStringLiteral(
-                   "execute statement ('insert into seen values (current_user)') on "
-                   "external '%1' as user 'SYSDBA' password 'bluegrass'")
-            .arg(path_);
-    }
-    int rows() const {
-        db::Database d;
-        d.databaseName = path_;
-        d.userName = QStringLiteral("SYSDBA");
-        d.connect();
-        const int n =
-            testsupport::firstRow(&d, QStringLiteral("select count(*) from seen")).value(0).toInt();
-        d.close();
-        return n;
-    }
-
-  private:
-    QString path_;
-};
+using codewitness::Witness;
 
 // How often the view's column ran: the value of its generator, 0 where the file has none; read
 // on a file of this computer or, with password, through a server.
@@ -161,13 +125,13 @@ QList<Forged> forgedPieces() {
     };
 }
 
-void plant(const Forged& p, const QString& file, const WitnessFile& w) {
+void plant(const Forged& p, const QString& file, const Witness& w) {
     const QString sql = QString::fromUtf8(p.sql);
     isql(file, sql.contains(QLatin1String("%1")) ? sql.arg(w.write()) : sql);
     if (p.forge) p.forge(file);
 }
 
-int seen(const Forged& p, const QString& file, const WitnessFile& w) {
+int seen(const Forged& p, const QString& file, const Witness& w) {
     return p.viewColumn ? generatorValue(file) : w.rows();
 }
 
@@ -185,7 +149,7 @@ class FlaggedCodeUpgradeTest : public testsupport::HomeTest {
 // The upgrade of a current file refuses each flagged or forged trigger, naming it, with the
 // file as it was; the view is made again and the cleaned file takes the original's place.
 TEST_F(FlaggedCodeUpgradeTest, EachIsRefusedOrMadeAgainAndNoneRuns) {
-    const WitnessFile witness(home() + QStringLiteral("/witness.fdb"));
+    const Witness witness(home() + QStringLiteral("/witness.fdb"));
     for (const Forged& p : forgedPieces()) {
         SCOPED_TRACE(p.what);
         ASSERT_NO_FATAL_FAILURE(freshFile());
@@ -247,7 +211,7 @@ class FlaggedCodeRestoreTest : public testsupport::DataTest {
 // was; the view is made again from the schema. Nothing planted runs, in the restore or in a
 // plain isql as the administrator on the data file afterwards.
 TEST_F(FlaggedCodeRestoreTest, EachIsRefusedOrMadeAgainAndNoneRuns) {
-    const WitnessFile witness(home() + QStringLiteral("/witness.fdb"));
+    const Witness witness(home() + QStringLiteral("/witness.fdb"));
     for (const Forged& p : forgedPieces()) {
         SCOPED_TRACE(p.what);
         ASSERT_NO_FATAL_FAILURE(freshFile());
@@ -277,7 +241,7 @@ TEST_F(FlaggedCodeRestoreTest, EachIsRefusedOrMadeAgainAndNoneRuns) {
 class FlaggedCodeSetupTest : public setupfixture::ServerSetupRun {
   protected:
     void refusesNaming(const QList<Forged>& pieces) {
-        const WitnessFile witness(home() + QStringLiteral("/witness.fdb"));
+        const Witness witness(home() + QStringLiteral("/witness.fdb"));
         // Planted while the server has not opened the file: the stock tools on the file itself.
         for (const Forged& p : pieces) ASSERT_NO_FATAL_FAILURE(plant(p, data_, witness));
         // The view's generator is read only where no ON CONNECT trigger is planted: signing in
@@ -293,6 +257,12 @@ class FlaggedCodeSetupTest : public setupfixture::ServerSetupRun {
             << setupfixture::stateText(steps).toStdString();
         for (const Forged& p : pieces)
             EXPECT_TRUE(steps[7].note.contains(p.named)) << steps[7].note.toStdString();
+        // Nor is the refused file signed in to afterwards, as the settings' account (the
+        // administrator's where they name none) would sign in.
+        ASSERT_EQ(steps.last().id, QStringLiteral("check"));
+        EXPECT_EQ(steps.last().state, serversetup::Step::State::Failed);
+        EXPECT_TRUE(steps.last().note.contains(QStringLiteral("실행하지 않았습니다")))
+            << steps.last().note.toStdString();
         EXPECT_EQ(witness.rows(), rows);
         // Read through the server, which may hold the file open.
         const QString served = QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(data_);

@@ -26,9 +26,11 @@ struct SchemaStep;
 // but the administrator signed in ("다른 계정이 소유한 테이블 NAME (OWNER)"), each as "트리거
 // NAME", "프로시저 NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN",
 // "도메인 검사 NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's.
-// The engine's own objects are not the file's: its system triggers, and the triggers it makes of a
-// CHECK constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint
-// is judged instead. Reads the catalog only. Throws db::DbError.
+// The engine's own objects are not the file's: its system triggers on its own tables, and the
+// triggers it makes of a CHECK constraint or a key's action (flagged so and tied to such a
+// constraint), whose constraint is judged instead, against the scripts the file's version has
+// run (a key the schema has dropped since is not the schema's). A trigger without a table is
+// never the engine's, whatever its name or flag. Reads the catalog only. Throws db::DbError.
 QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& steps);
 QStringList foreignObjects(db::Database& database);  // of schemaSteps()
 
