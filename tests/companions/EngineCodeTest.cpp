@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 
 #include "common/program/UserIni.h"
+#include "companions/CodeWitness.h"
 #include "companions/OlderFile.h"
 #include "companions/ServerSetupRunFixture.h"
 #include "companions/StockTools.h"
@@ -37,44 +38,7 @@ void isql(const QString& database, const QString& statements, const QString& pas
     stocktools::isqlAs(QStringLiteral("SYSDBA"), database, statements, password);
 }
 
-// A database of its own that planted code writes a row into each time it runs.
-class Witness {
-  public:
-    explicit Witness(const QString& path) : path_(path) {
-        QFile::remove(path);
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-        QProcess p;
-        p.start(tool, {QStringLiteral("-q")});
-        p.waitForStarted();
-        p.write(QStringLiteral("create database '%1' user SYSDBA;\ncreate table seen (who "
-                               "varchar(31));\ncommit;\n")
-                    .arg(path)
-                    .toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    // The statement that writes the row, as PSQL.
-    QString write() const {
-        return QStringLiteral(
-                   "execute statement ('insert into seen values (current_user)') on "
-                   "external '%1' as user 'SYSDBA'")
-            .arg(path_);
-    }
-    int rows() const {
-        db::Database d;
-        d.databaseName = path_;
-        d.userName = QStringLiteral("SYSDBA");
-        d.connect();
-        const int n =
-            testsupport::firstRow(&d, QStringLiteral("select count(*) from seen")).value(0).toInt();
-        d.close();
-        return n;
-    }
-
-  private:
-    QString path_;
-};
+using codewitness::Witness;
 
 // The pieces of code a file may carry, each planted by its statements (%1: the witness's write)
 // and named so when refused.

@@ -411,6 +411,15 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
     }
 
     Step* check = find(steps, QStringLiteral("check"));
+    // The check signs in as the settings say, the administrator where they name no account, and
+    // the served file's own database triggers would run so: a file the grant step did not pass
+    // (refused for its code, or not looked at) is not signed in to.
+    if (dbuser->state == Step::State::Failed) {
+        check->state = Step::State::Failed;
+        check->note = QStringLiteral("앞 단계 '%1'에서 멈추어 실행하지 않았습니다")
+                          .arg(failed.isEmpty() ? dbuser->name : failed);
+        return steps;
+    }
     const QString name = s_.checkHost + u':' + QLatin1String(kAlias);
     // A service that has just been restarted may take a few seconds before it takes a sign-in:
     // only a server that does not answer yet, or drops the line while starting, is asked again.

@@ -49,9 +49,16 @@ QString piecesSql() {
         "coalesce(rf.rdb$default_value, iif(f.rdb$field_name starting with 'RDB$', "
         "f.rdb$default_value, null))");
     QStringList pieces;
+    // Every trigger, whatever its flag, but the system triggers on the engine's own tables and
+    // those the engine made of a constraint, which are read with their constraint below.
     pieces << QStringLiteral(
                   "select 'TRIGGER ' || trim(t.rdb$trigger_name), 0, %1, t.rdb$trigger_blr from "
-                  "rdb$triggers t where coalesce(t.rdb$system_flag, 0) = 0")
+                  "rdb$triggers t where not (t.rdb$system_flag = 1 and exists (select 1 from "
+                  "rdb$relations s where s.rdb$relation_name = t.rdb$relation_name and "
+                  "s.rdb$system_flag = 1)) and not (t.rdb$system_flag in (3, 4) and exists "
+                  "(select 1 from rdb$check_constraints c join rdb$relation_constraints r on "
+                  "r.rdb$constraint_name = c.rdb$constraint_name where c.rdb$trigger_name = "
+                  "t.rdb$trigger_name and r.rdb$constraint_type in ('CHECK', 'FOREIGN KEY')))")
                   .arg(triggerHead(QStringLiteral("t")));
     pieces << QStringLiteral(
                   "select 'PROCEDURE ' || trim(rdb$procedure_name), 0, "
@@ -82,8 +89,31 @@ QString piecesSql() {
                   "c on c.rdb$constraint_name = r.rdb$constraint_name join rdb$triggers t on "
                   "t.rdb$trigger_name = c.rdb$trigger_name where r.rdb$constraint_type = 'CHECK'")
                   .arg(triggerHead(QStringLiteral("t")));
+    // So is a foreign key's action: the triggers the engine made of it, with the rules they
+    // carry out.
+    pieces
+        << QStringLiteral(
+               "select 'FOREIGN_KEY ' || trim(r.rdb$relation_name) || '.' || "
+               "trim(r.rdb$constraint_name), coalesce(t.rdb$trigger_type, 0), "
+               "coalesce(trim(f.rdb$update_rule), '') || '|' || coalesce(trim(f.rdb$delete_rule), "
+               "'') || '|' || %1, t.rdb$trigger_blr from rdb$relation_constraints r join "
+               "rdb$ref_constraints f on f.rdb$constraint_name = r.rdb$constraint_name join "
+               "rdb$check_constraints c on c.rdb$constraint_name = r.rdb$constraint_name join "
+               "rdb$triggers t on t.rdb$trigger_name = c.rdb$trigger_name where "
+               "r.rdb$constraint_type = 'FOREIGN KEY'")
+               .arg(triggerHead(QStringLiteral("t")));
+    // A view's expression column is compiled on its own, as its field's computed value (the
+    // view's body holds only the tables it reads): each column is one more part of the view,
+    // in the columns' order, with its expression where it has one.
     pieces << QStringLiteral(
-                  "select 'DEFAULT ' || %1, 0, %2, %3 %4 %3 is not null")
+                  "select 'VIEW ' || trim(rf.rdb$relation_name), 1 + coalesce(rf.rdb$field_position, "
+                  "0), trim(rf.rdb$field_name) || '|' || %1, f.rdb$computed_blr from "
+                  "rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
+                  "rf.rdb$field_source join rdb$relations r on r.rdb$relation_name = "
+                  "rf.rdb$relation_name where coalesce(r.rdb$system_flag, 0) = 0 and "
+                  "r.rdb$view_blr is not null")
+                  .arg(length(QStringLiteral("f.rdb$computed_blr")));
+    pieces << QStringLiteral("select 'DEFAULT ' || %1, 0, %2, %3 %4 %3 is not null")
                   .arg(column, length(ownDefault), ownDefault, userTables);
     pieces << QStringLiteral(
                   "select 'COMPUTED ' || %1, 0, %2, f.rdb$computed_blr %3 f.rdb$computed_blr is "
@@ -177,8 +207,7 @@ QStringList piecesNotAsMade(db::Database& database) {
     const QHash<QByteArray, QByteArray> file = pieceFingerprints(database);
     QStringList out;
     for (auto it = file.cbegin(); it != file.cend(); ++it)
-        if (made.contains(it.key()) && made.value(it.key()) != it.value())
-            out << nameOf(it.key());
+        if (made.contains(it.key()) && made.value(it.key()) != it.value()) out << nameOf(it.key());
     out.sort();
     return out;
 }

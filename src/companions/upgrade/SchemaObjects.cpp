@@ -233,6 +233,8 @@ Shape shapeOf(const QList<SchemaStep>& steps) {
     static const QRegularExpression dropDefault =
         pattern(QStringLiteral("^ALTER\\s+(?:COLUMN\\s+)?") + kName +
                 QStringLiteral("\\s+DROP\\s+DEFAULT\\s*$"));
+    static const QRegularExpression dropConstraint =
+        pattern(QStringLiteral("^DROP\\s+CONSTRAINT\\s+") + kName + QStringLiteral("\\s*$"));
     static const QRegularExpression generator =
         pattern(QStringLiteral("^\\s*(?:CREATE|RECREATE)\\s+(?:GENERATOR|SEQUENCE)\\s+") + kName);
     static const QRegularExpression index = pattern(
@@ -272,6 +274,12 @@ Shape shapeOf(const QList<SchemaStep>& steps) {
                             item.mid(d.capturedEnd()).trimmed();
                     } else if (const auto d = dropDefault.match(item); d.hasMatch()) {
                         shape.defaults.remove(table + u'.' + identifier(d.captured(1)));
+                    } else if (const auto d = dropConstraint.match(item); d.hasMatch()) {
+                        // A key the scripts drop is not the schema's any more, nor the code
+                        // the engine made for it. (Its index name stays known: an older file
+                        // still holds it until the step that drops it.)
+                        shape.checks.remove(table + u'.' + identifier(d.captured(1)));
+                        shape.foreignKeys.remove(table + u'.' + identifier(d.captured(1)));
                     }
                 }
             } else if (const auto m = generator.match(bare); m.hasMatch()) {
@@ -305,6 +313,21 @@ const QString kKeyActionTrigger = QStringLiteral(
     "c.rdb$trigger_name = t.rdb$trigger_name and r.rdb$constraint_type = 'FOREIGN KEY' and "
     "u.rdb$relation_name = t.rdb$relation_name)");
 
+// Trigger t is the engine's own in the sense that no file brings it: a system trigger on one of
+// the engine's own tables (which no statement can make there), or one the engine makes of a
+// CHECK constraint or of a foreign key's action, each tied to such a constraint, whose
+// constraint is judged and made again instead. A trigger without a table (ON CONNECT, a
+// transaction or DDL trigger) is never one, whatever its name or flag.
+const QString kEnginesTrigger =
+    QStringLiteral(
+        "(t.rdb$relation_name is not null and ((t.rdb$system_flag = 1 and exists (select 1 from "
+        "rdb$relations s where s.rdb$relation_name = t.rdb$relation_name and s.rdb$system_flag = "
+        "1)) or (t.rdb$system_flag = 3 and exists (select 1 from rdb$check_constraints c join "
+        "rdb$relation_constraints r on r.rdb$constraint_name = c.rdb$constraint_name where "
+        "c.rdb$trigger_name = t.rdb$trigger_name and r.rdb$constraint_type = 'CHECK' and "
+        "r.rdb$relation_name = t.rdb$relation_name)) or (%1)))")
+        .arg(kKeyActionTrigger);
+
 // A list of names as SQL literals, for "in (...)"; never empty.
 QString literals(const QStringList& names) {
     QStringList out;
@@ -319,6 +342,8 @@ QStringList sortedKeys(const QHash<QString, QString>& hash) {
     return keys;
 }
 
+QList<SchemaStep> stepsOfTheFile(db::Database& database, const QList<SchemaStep>& steps);
+
 // The file's code and expressions the engine would run as whoever writes and that are not the
 // schema's, as rows of a kind word (TRIGGER, PROCEDURE, FUNCTION, VIEW, PACKAGE, CHECK,
 // COMPUTED, DEFAULT, DOMAIN_DEFAULT, DOMAIN_CHECK, INDEX_EXPRESSION) and a name. The engine's
@@ -327,8 +352,11 @@ QStringList sortedKeys(const QHash<QString, QString>& hash) {
 // which run what the constraint says; the constraint itself is judged. A name alone proves
 // nothing: a NOT NULL column writes its name where a CHECK constraint writes its trigger's.
 // Code flagged as the engine's cannot be made again: it is named even under a known name.
-QString judgementSql(const QList<SchemaStep>& steps) {
-    const Shape shape = shapeOf(steps);
+// Names of code are those of every script (what a later script drops is dropped); constraints
+// and expressions are those of fileSteps, the scripts the file's version has run, so that a key
+// the schema has dropped since is not taken for the schema's in a file that still holds it.
+QString judgementSql(const QList<SchemaStep>& steps, const QList<SchemaStep>& fileSteps) {
+    const Shape shape = shapeOf(fileSteps);
     QHash<QString, QStringList> known;
     eachCodeStatement(steps, [&](const QString& kind, const QString& name, const QString&) {
         if (!known[kind].contains(name)) known[kind] << name;
@@ -340,16 +368,10 @@ QString judgementSql(const QList<SchemaStep>& steps) {
         "and (coalesce(rdb$system_flag, 0) <> 0 or trim(%2) not in (%6))");
     QStringList parts;
     parts << QStringLiteral(
-                 "select 'TRIGGER', trim(t.rdb$trigger_name) from rdb$triggers t where not (%1 and "
-                 "%2 and coalesce(t.rdb$system_flag, 0) <> 0) and not (t.rdb$system_flag = 3 and "
-                 "exists (select 1 from rdb$check_constraints c join rdb$relation_constraints r "
-                 "on r.rdb$constraint_name = c.rdb$constraint_name where c.rdb$trigger_name = "
-                 "t.rdb$trigger_name and r.rdb$constraint_type = 'CHECK' and r.rdb$relation_name "
-                 "= t.rdb$relation_name)) and not (%4) and (coalesce(t.rdb$system_flag, 0) <> 0 or "
-                 "trim(t.rdb$trigger_name) not in (%3))")
-                 .arg(engines.arg(QLatin1String("t.rdb$trigger_name")),
-                      engines.arg(QLatin1String("t.rdb$relation_name")),
-                      literals(known.value(QStringLiteral("TRIGGER"))), kKeyActionTrigger);
+                 "select 'TRIGGER', trim(t.rdb$trigger_name) from rdb$triggers t where not %1 "
+                 "and (coalesce(t.rdb$system_flag, 0) <> 0 or trim(t.rdb$trigger_name) not in "
+                 "(%2))")
+                 .arg(kEnginesTrigger, literals(known.value(QStringLiteral("TRIGGER"))));
     parts << code.arg(QLatin1String("PROCEDURE"), QLatin1String("rdb$procedure_name"),
                       QLatin1String("rdb$procedures"), QLatin1String("rdb$package_name is null"),
                       engines.arg(QLatin1String("rdb$procedure_name")),
@@ -447,29 +469,23 @@ QString codeSql() {
         "(%1 starting with 'RDB$' or %1 starting with 'MON$' or %1 starting with 'SEC$')");
     return QStringLiteral(
                "select 'TRIGGER', trim(t.rdb$trigger_name), coalesce(t.rdb$system_flag, 0) from "
-               "rdb$triggers t where not (%1 and %2 and coalesce(t.rdb$system_flag, 0) <> 0) and "
-               "not (t.rdb$system_flag = 3 and exists (select 1 from rdb$check_constraints c join "
-               "rdb$relation_constraints r on r.rdb$constraint_name = c.rdb$constraint_name where "
-               "c.rdb$trigger_name = t.rdb$trigger_name and r.rdb$constraint_type = 'CHECK' and "
-               "r.rdb$relation_name = t.rdb$relation_name)) and not (%7) "
+               "rdb$triggers t where not %1 "
                "union all select 'PROCEDURE', trim(rdb$procedure_name), coalesce(rdb$system_flag, "
                "0) from rdb$procedures "
-               "where rdb$package_name is null and not (%3 and coalesce(rdb$system_flag, 0) <> 0) "
+               "where rdb$package_name is null and not (%2 and coalesce(rdb$system_flag, 0) <> 0) "
                "union all select 'FUNCTION', trim(rdb$function_name), coalesce(rdb$system_flag, 0) "
                "from rdb$functions where "
-               "rdb$package_name is null and not (%4 and coalesce(rdb$system_flag, 0) <> 0) "
+               "rdb$package_name is null and not (%3 and coalesce(rdb$system_flag, 0) <> 0) "
                "union all select 'VIEW', trim(rdb$relation_name), coalesce(rdb$system_flag, 0) "
                "from rdb$relations where "
-               "rdb$view_blr is not null and not (%5 and coalesce(rdb$system_flag, 0) <> 0) "
+               "rdb$view_blr is not null and not (%4 and coalesce(rdb$system_flag, 0) <> 0) "
                "union all select 'PACKAGE', trim(rdb$package_name), coalesce(rdb$system_flag, 0) "
                "from rdb$packages where not "
-               "(%6 and coalesce(rdb$system_flag, 0) <> 0)")
-        .arg(engines.arg(QLatin1String("t.rdb$trigger_name")),
-             engines.arg(QLatin1String("t.rdb$relation_name")),
-             engines.arg(QLatin1String("rdb$procedure_name")),
+               "(%5 and coalesce(rdb$system_flag, 0) <> 0)")
+        .arg(kEnginesTrigger, engines.arg(QLatin1String("rdb$procedure_name")),
              engines.arg(QLatin1String("rdb$function_name")),
              engines.arg(QLatin1String("rdb$relation_name")),
-             engines.arg(QLatin1String("rdb$package_name")), kKeyActionTrigger);
+             engines.arg(QLatin1String("rdb$package_name")));
 }
 
 QList<Piece> fileCode(db::Database& database) {
@@ -518,9 +534,10 @@ namespace {
 
 // The privileges on the file's structure (CREATE, ALTER ANY, DROP ANY of any kind of object, ALTER
 // and DROP DATABASE) held by anyone but the administrator signed in: a user, a role (which any
-// account it is granted to uses), PUBLIC, a piece of code (which runs with them). Their holder could make a database trigger or change
-// the schema's code under every clerk, and the administrator's next attachment would run it.
-// Rows of the privilege's words, its holder, and the statement that takes it away.
+// account it is granted to uses), PUBLIC, a piece of code (which runs with them). Their holder
+// could make a database trigger or change the schema's code under every clerk, and the
+// administrator's next attachment would run it. Rows of the privilege's words, its holder, and the
+// statement that takes it away.
 constexpr char kStructurePrivileges[] =
     "select distinct iif(rdb$object_type = 20, decode(rdb$privilege, 'L', 'ALTER', 'O', 'DROP', "
     "'CREATE') || ' DATABASE', decode(rdb$privilege, 'C', 'CREATE', 'L', 'ALTER ANY', 'DROP ANY') "
@@ -601,8 +618,8 @@ QList<Brought> brought(db::Database& database) {
             out.append({QStringLiteral("권한 %1 → %2").arg(object, user), revoke});
         }
         for (const db::Row& r : db::rows(tr, QString::fromLatin1(kStructurePrivileges)))
-            out.append({QStringLiteral("권한 %1 → %2").arg(r.field(0).asString().trimmed(),
-                                                          r.field(1).asString().trimmed()),
+            out.append({QStringLiteral("권한 %1 → %2")
+                            .arg(r.field(0).asString().trimmed(), r.field(1).asString().trimmed()),
                         r.field(2).asString()});
     });
     return out;
@@ -729,7 +746,7 @@ int remakeExpressions(db::Database& database, const Shape& shape) {
 
 QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& steps) {
     QStringList foreign;
-    const QString sql = judgementSql(steps);
+    const QString sql = judgementSql(steps, stepsOfTheFile(database, steps));
     db::inOwnTransaction(database, db::Transaction::snapshotReadParams(), [&](db::Transaction& tr) {
         for (const db::Row& r : db::rows(tr, sql)) {
             const QString named =
@@ -742,7 +759,7 @@ QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& step
 }
 
 QString foreignCodeSql() {
-    return judgementSql(schemaSteps());
+    return judgementSql(schemaSteps(), schemaSteps());
 }
 
 QString structurePrivilegesSql() {
@@ -823,6 +840,9 @@ MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep
         out.notAsMade.clear();
     }
 
+    // What the file holds now, to tell whether what follows changed anything of it.
+    const QHash<QByteArray, QByteArray> before = pieceFingerprints(database);
+
     // Privileges first: nothing below needs them, and a statement that cannot take one away
     // leaves it to be named.
     const QList<Brought> privileges = brought(database);
@@ -872,7 +892,8 @@ MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep
         database.executeImmediate(s.kind == QLatin1String("TRIGGER") ? s.sql : replacing(s.sql));
         ++out.remade;
     }
-    out.remade += remakeExpressions(database, shapeOf(steps));
+    out.remade += remakeExpressions(database, shapeOf(stepsOfTheFile(database, steps)));
+    out.changed = !out.removed.isEmpty() || pieceFingerprints(database) != before;
     return out;
 }
 

@@ -270,9 +270,10 @@ RunResult UpgradeRun::run() {
         if (upgraded) {
             toRun = lackingSteps(database, later);
             // A file made the administrator's, one whose privileges were taken away, or one whose
-            // code was made again is a new file: it takes the original's place.
+            // code came out of being made again other than it went in is a new file: it takes the
+            // original's place.
             if (toRun.isEmpty() && r.formerOwner.isEmpty() && safe.removed.isEmpty() &&
-                safe.notAsMade.isEmpty()) {
+                safe.notAsMade.isEmpty() && !safe.changed) {
                 // Nothing to do: the copy, which only answered the question, goes, and the
                 // file is neither replaced nor kept again.
                 database.close();
