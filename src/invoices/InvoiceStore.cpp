@@ -309,9 +309,10 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             writeLines(tr, draft, a.key);
             if (covers)
                 covers->link(tax ? deal::CoverOwner::tax(a.key) : deal::CoverOwner::exempt(a.key));
-            // An edit is held against what it covers now, another clerk's change of its deals
-            // included.
-            if (!isNew) mismatch = coverMismatch(tr, draft.kind, a.key, draft.covered);
+            // The invoice, new or edited, is held against what it covers now (what it was made
+            // from, another clerk's change of its deals included), and the lists keep the word.
+            mismatch = coverMismatch(tr, draft.kind, a.key);
+            keepCoverCheck(tr, draft.kind, a.key, !mismatch.isEmpty());
             a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
@@ -416,14 +417,14 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
                            "maechul m on m.ch_no = c.ic_ch_no left join customer u on u.cu_no = "
                            "m.ch_cu_no where %1 order by m.ch_no")
                 .arg(deal::tieOfInvoice(QStringLiteral("c"), QStringLiteral("no"))),
-            {{QStringLiteral("no"), deal::invoiceKey(tax ? deal::CoverOwner::tax(key)
-                                                         : deal::CoverOwner::exempt(key))}});
+            {{QStringLiteral("no"),
+              deal::invoiceKey(tax ? deal::CoverOwner::tax(key) : deal::CoverOwner::exempt(key))}});
         c && !c->isNull("ch_cu_no")) {
         d.customer = int(c->integer("ch_cu_no"));
         d.customerNick = c->text("cu_nick").trimmed();
     }
     d.covered = coversAny(tr, kind, key);
-    d.coverNotice = coverMismatch(tr, kind, key, false);
+    d.coverNotice = coverMismatch(tr, kind, key);
     const QString lp = tax ? QStringLiteral("de_") : QStringLiteral("bd_");
     const db::Rows lines =
         db::rows(tr,
