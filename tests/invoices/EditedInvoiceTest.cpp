@@ -118,8 +118,9 @@ class EditedInvoiceTest : public dealtest::DealTest {
         w.btn_view->click();
         const ui::GridData& g = w.taGrid1->data();
         const int row = g.findRecord(g.columnByName(QStringLiteral("taGrid1TV1NO")), no);
-        if (row < 0) return QStringLiteral("(not listed)");
-        return g.text(row, g.columnByName(QStringLiteral("taGrid1TV1OFF")));
+        const int mark = g.columnByName(QStringLiteral("taGrid1TV1OFF"));
+        if (row < 0 || mark < 0) return QStringLiteral("(not listed or no mark)");
+        return g.text(row, mark);
     }
     QString told() {
         QStringList t;
