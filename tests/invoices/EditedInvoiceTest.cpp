@@ -253,7 +253,7 @@ TEST_F(EditedInvoiceTest, TypedOverSupplyVatOrDateIsToldOnSaveOnOpeningAndMarked
         {"next quarter", 2727, 273, QDate(2024, 4, 1),
          "작성일자(2024-04-01)가 품목의 부가세 기간(2024년 1/4분기) 밖입니다"},
     };
-    ASSERT_EQ(markOf(key), "");
+    EXPECT_EQ(markOf(key), "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const invoices::InvoiceDraft before = loaded();
@@ -363,7 +363,7 @@ TEST_F(EditedInvoiceTest, AnInvoiceThatLostWhatItCoveredIsToldOnOpeningAndMarked
         const int invoice = storedInvoice(QStringLiteral("가나상사(주)"), a.supply.value(),
                                           a.vat.value(), c.goods ? QList<int>{goods} : QList<int>{},
                                           c.discount ? QList<int>{discount} : QList<int>{});
-        ASSERT_EQ(markOf(invoice), "");
+        EXPECT_EQ(markOf(invoice), "");
         if (c.deleteDeal)
             ASSERT_TRUE(
                 store.deleteHeader(goods, store.stampNow(goods), store.coveringInvoices(goods))
