@@ -1,7 +1,9 @@
-// A paper invoice edited through the list's form, held against what it covers: a total typed
-// over, another buyer, a deal another clerk deleted while the edit was open are each told after
-// the save, and again when the invoice is opened; the edit shows its customer in the 거래처 box.
-// And the lines a form was handed follow its 작성일자 when it changes.
+// A paper invoice held against what it covers, through the forms and lists a clerk uses: a
+// total, a VAT split or a date typed over, another buyer, a deal or 할인 another clerk deleted or
+// moved are each told after the save (of an edit, and of a new invoice from its deal) and again
+// when the invoice is opened, and 세금계산서관리 / 계산서관리 mark the invoice until it matches;
+// a buyer without a business number renamed since is no mismatch. The edit shows its customer
+// in the 거래처 box, and the lines a form was handed follow its 작성일자 when it changes.
 
 #include <gtest/gtest.h>
 
@@ -110,13 +112,19 @@ class EditedInvoiceTest : public dealtest::DealTest {
         return f;
     }
     // What 세금계산서관리 shows of invoice `no` in its mark column, read as the clerk reads it.
-    QString markOf(int no) {
+    // (계산서관리 for an exempt invoice.)
+    QString markOf(int no, bool exempt = false) {
         programState().permission_ins = programState().permission_edit =
             programState().permission_report = QStringLiteral("Y");
-        TTaxManagement_f w;
-        w.period->setPeriod(QDate(2024, 1, 1), QDate(2025, 12, 31));
-        w.btn_view->click();
-        const ui::GridData& g = w.taGrid1->data();
+        std::unique_ptr<invoices::InvoiceListWindow> w;
+        if (exempt)
+            w = std::make_unique<TTaxEManagement_f>();
+        else
+            w = std::make_unique<TTaxManagement_f>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->period->setPeriod(QDate(2024, 1, 1), QDate(2025, 12, 31));
+        w->btn_view->click();
+        const ui::GridData& g = w->taGrid1->data();
         const int row = g.findRecord(g.columnByName(QStringLiteral("taGrid1TV1NO")), no);
         const int mark = g.columnByName(QStringLiteral("taGrid1TV1OFF"));
         if (row < 0 || mark < 0) return QStringLiteral("(not listed or no mark)");
@@ -389,6 +397,41 @@ TEST_F(EditedInvoiceTest, AnInvoiceThatLostWhatItCoveredIsToldOnOpeningAndMarked
         edit.reset();
         EXPECT_EQ(markOf(invoice), "불일치");
     }
+}
+
+// A 계산서 of a 면세 deal: the deal deleted, the 계산서 says so when opened and 계산서관리 marks
+// it.
+TEST_F(EditedInvoiceTest, AnExemptInvoiceWhoseDealWasDeletedIsToldAndMarked) {
+    deals::DealDraft rice = sale(0, 0, 0);
+    rice.goods.push_back(line(p1, QStringLiteral("쌀"), 1, 1000, 1000, 0, QStringLiteral("N")));
+    const deals::SaveResult saved = deals::DealStore(dm).save(rice);
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    invoices::InvoiceDraft d;
+    d.kind = invoices::InvoiceKind::Exempt;
+    d.date = QStringLiteral("2024-03-05");
+    d.bun1 = QStringLiteral("2403");
+    d.name = QStringLiteral("가나상사(주)");
+    d.supply = 1000;
+    d.deals = {saved.MaSelectNO};
+    const invoices::SaveResult r = invoices::InvoiceStore(*dm).save(d);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
+    EXPECT_EQ(markOf(r.key, true), "");
+    deals::DealStore store(dm);
+    ASSERT_TRUE(store
+                    .deleteHeader(saved.MaSelectNO, store.stampNow(saved.MaSelectNO),
+                                  store.coveringInvoices(saved.MaSelectNO))
+                    .deleted);
+    invoice::InvoiceOpenRequest open;
+    open.frm = QStringLiteral("TaxEManagement");
+    open.click = QStringLiteral("grid");
+    open.invoice_no = r.key;
+    invoice::setRequest(open);
+    recorder.messages.clear();
+    auto edit = std::make_unique<TTaxE_f>();
+    EXPECT_TRUE(told().contains(u"이 계산서가 다루던 거래가 삭제되어")) << told().toStdString();
+    edit.reset();
+    EXPECT_EQ(markOf(r.key, true), "불일치");
 }
 
 // A buyer without a business number is known by name: renamed in 거래처 등록 after its invoice,
