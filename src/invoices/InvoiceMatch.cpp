@@ -27,11 +27,6 @@ db::Params tiesParam(InvoiceKind kind, int key) {
                                                        : deal::CoverOwner::exempt(key))}};
 }
 
-// The invoice's row in invoice_match, by its kind's column.
-QString matchColumn(InvoiceKind kind) {
-    return kind == InvoiceKind::Tax ? QStringLiteral("im_te_no") : QStringLiteral("im_bi_no");
-}
-
 // The digits of a number as typed, whatever it is (a business number, a resident number).
 QString digitsOf(const QString& s) {
     QString d;
@@ -136,11 +131,11 @@ QString coverMismatch(db::Transaction& tr, InvoiceKind kind, int key) {
     if (!head) return {};
     const Covered c = coveredOf(tr, kind, key);
     if (c.lines + c.discounts == 0) {
+        // Typed by hand, it never covered anything; a deal path that took its ties away, or a
+        // save that found it off, left its row.
         const bool coveredBefore =
-            db::firstRow(tr,
-                         QStringLiteral("select first 1 1 from invoice_match where %1 = :no")
-                             .arg(matchColumn(kind)),
-                         no)
+            db::firstRow(tr, QStringLiteral("select 1 from invoice_match where im_no = :no"),
+                         tiesParam(kind, key))
                 .has_value();
         if (!coveredBefore) return {};
         return QStringLiteral(
@@ -225,21 +220,14 @@ QString coverMismatch(db::Transaction& tr, InvoiceKind kind, int key) {
 }
 
 void keepCoverCheck(db::Transaction& tr, InvoiceKind kind, int key, bool off) {
-    const QString column = matchColumn(kind);
-    const db::Params p{{QStringLiteral("no"), key},
-                       {QStringLiteral("off"), off ? QVariant(QStringLiteral("Y")) : QVariant()}};
-    // An invoice typed by hand, which covers nothing and never did, keeps no row.
-    if (!coversAny(tr, kind, key)) {
-        db::exec(
-            tr, QStringLiteral("update invoice_match set im_off = :off where %1 = :no").arg(column),
-            p);
-        return;
-    }
-    db::exec(tr,
-             QStringLiteral("update or insert into invoice_match (%1, im_off) values (:no, :off) "
-                            "matching (%1)")
-                 .arg(column),
-             p);
+    if (off)
+        db::exec(tr,
+                 QStringLiteral("update or insert into invoice_match (im_no, im_off) values (:no, "
+                                "'Y') matching (im_no)"),
+                 tiesParam(kind, key));
+    else
+        db::exec(tr, QStringLiteral("delete from invoice_match where im_no = :no"),
+                 tiesParam(kind, key));
 }
 
 QString offCoverColumn(InvoiceKind kind, const QString& alias) {
@@ -247,20 +235,19 @@ QString offCoverColumn(InvoiceKind kind, const QString& alias) {
     const QString key = tax ? alias + QStringLiteral(".te_no") : alias + QStringLiteral(".bi_no");
     const QString total =
         tax ? alias + QStringLiteral(".te_salesum") : alias + QStringLiteral(".bi_salesum");
-    // The ties in the very expression of their key (deal::tieOfInvoice); the goods and the 할인
-    // they cover as one set of amounts and customers, read once per invoice that has a row.
-    const QString ties = QStringLiteral("coalesce(c.ic_te_no, -c.ic_bi_no) = %1")
-                             .arg(tax ? key : QStringLiteral("-") + key);
+    const QString own = tax ? key : QStringLiteral("-") + key;
+    // Most invoices have no row, and cost one probe of its key. The ties of one that has are
+    // read in the very expression of their key (deal::tieOfInvoice): its goods and 할인 as one
+    // set of amounts and customers.
     return QStringLiteral(
-               "(select case when k.im_off = 'Y' then 1 when x.n = 0 then 1 when round(%2, 0) "
-               "<> round(x.total, 0) then 1 when x.lo <> x.hi then 1 else 0 end from "
-               "invoice_match k cross join (select count(*) as n, coalesce(sum(t.amount), 0) as "
-               "total, min(t.cu) as lo, max(t.cu) as hi from (select m.ch_salesum as amount, "
-               "m.ch_cu_no as cu from invoice_cover c join maechul m on m.ch_no = c.ic_ch_no "
-               "where %1 union all select -s.cs_salesum, s.cs_cu_no from invoice_cover c join "
-               "maechul_sum s on s.cs_no = c.ic_hal_no where %1) t) x where k.%3 = %4) as "
-               "off_cover")
-        .arg(ties, total, matchColumn(kind), key);
+               "(select case when k.im_off = 'Y' then 1 else (select case when count(*) = 0 then "
+               "1 when round(%2, 0) <> round(sum(t.amount), 0) then 1 when min(t.cu) <> "
+               "max(t.cu) then 1 else 0 end from (select m.ch_salesum as amount, m.ch_cu_no as cu "
+               "from invoice_cover c join maechul m on m.ch_no = c.ic_ch_no where %1 union all "
+               "select -s.cs_salesum, s.cs_cu_no from invoice_cover c join maechul_sum s on "
+               "s.cs_no = c.ic_hal_no where %1) t) end from invoice_match k where k.im_no = %3) "
+               "as off_cover")
+        .arg(QStringLiteral("coalesce(c.ic_te_no, -c.ic_bi_no) = ") + own, total, own);
 }
 
 }  // namespace invoices
