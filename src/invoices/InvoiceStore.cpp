@@ -417,8 +417,8 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
                            "maechul m on m.ch_no = c.ic_ch_no left join customer u on u.cu_no = "
                            "m.ch_cu_no where %1 order by m.ch_no")
                 .arg(deal::tieOfInvoice(QStringLiteral("c"), QStringLiteral("no"))),
-            {{QStringLiteral("no"),
-              deal::invoiceKey(tax ? deal::CoverOwner::tax(key) : deal::CoverOwner::exempt(key))}});
+            {{QStringLiteral("no"), deal::invoiceKey(tax ? deal::CoverOwner::tax(key)
+                                                         : deal::CoverOwner::exempt(key))}});
         c && !c->isNull("ch_cu_no")) {
         d.customer = int(c->integer("ch_cu_no"));
         d.customerNick = c->text("cu_nick").trimmed();

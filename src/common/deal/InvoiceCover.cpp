@@ -92,10 +92,10 @@ struct Found {
 
 Found find(db::Transaction& tr, const CoverRequest& r) {
     Found f;
-    const QString select = QStringLiteral(
-                               "select m.ch_no, m.ch_dno, c.ic_ch_no from maechul m left join "
-                               "invoice_cover c on %1 where ")
-                               .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no")));
+    const QString select =
+        QStringLiteral("select m.ch_no, m.ch_dno, c.ic_ch_no from maechul m left join "
+                       "invoice_cover c on %1 where ")
+            .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no")));
     auto take = [&](const db::Row& row) {
         (row.isNull("ic_ch_no") ? f.freeLines : f.coveredLines) << int(row.integer("ch_no"));
         if (!row.isNull("ch_dno")) f.headers << int(row.integer("ch_dno"));
@@ -118,12 +118,13 @@ Found find(db::Transaction& tr, const CoverRequest& r) {
         });
     }
     inSlices(distinctSorted(r.discounts), [&](const QString& names, const db::Params& p) {
-        for (const db::Row& row : db::rows(
-                 tr,
-                 QStringLiteral("select h.cs_no, c.ic_hal_no from maechul_sum h left join "
-                                "invoice_cover c on %1 where h.cs_no in (%2)")
-                     .arg(tieOfDiscount(QStringLiteral("c"), QStringLiteral("h.cs_no")), names),
-                 p))
+        for (const db::Row& row :
+             db::rows(tr,
+                      QStringLiteral("select h.cs_no, c.ic_hal_no from maechul_sum h left join "
+                                     "invoice_cover c on %1 where h.cs_no in (%2)")
+                          .arg(tieOfDiscount(QStringLiteral("c"), QStringLiteral("h.cs_no")),
+                               names),
+                      p))
             (row.isNull("ic_hal_no") ? f.freeDiscounts : f.coveredDiscounts)
                 << int(row.integer("cs_no"));
     });
@@ -291,10 +292,9 @@ void lockHeaders(Tdbmdl_f& dm, const QList<int>& headers) {
 // `header` (an SQL expression of its cs_no) or deducts it. "+ 0" keeps the engine from reading
 // the ties first and their lines by number.
 QString tiedHeader(const QString& header, const QString& also) {
-    return QStringLiteral(
-               "(exists (select 1 from maechul m join invoice_cover c on %1 where "
-               "m.ch_dno = %2 and (%3)) or exists (select 1 from invoice_cover c "
-               "where %4 and (%3)))")
+    return QStringLiteral("(exists (select 1 from maechul m join invoice_cover c on %1 where "
+                          "m.ch_dno = %2 and (%3)) or exists (select 1 from invoice_cover c "
+                          "where %4 and (%3)))")
         .arg(tieOfLine(QStringLiteral("c"), QStringLiteral("m.ch_no + 0")), header, also,
              tieOfDiscount(QStringLiteral("c"), header));
 }
@@ -302,20 +302,18 @@ QString tiedHeader(const QString& header, const QString& also) {
 // The keys of the ties of `headers` (an SQL list), as column k of derived table s, which the
 // engine can only read first.
 QString keysOfHeaders(const QString& headers) {
-    return QStringLiteral(
-               "(select m.ch_no as k from maechul m where m.ch_dno in (%1) union all "
-               "select -d.cs_no from maechul_sum d where d.cs_no in (%1)) s")
+    return QStringLiteral("(select m.ch_no as k from maechul m where m.ch_dno in (%1) union all "
+                          "select -d.cs_no from maechul_sum d where d.cs_no in (%1)) s")
         .arg(headers);
 }
 
 // A select of `columns` from the ties of `headers` (invoice_cover c, with the goods line m each
 // covers, null for a 할인) that `also` selects.
 QString tiesOfHeaders(const QString& columns, const QString& headers, const QString& also) {
-    return QStringLiteral(
-               "select %1 from %2 join invoice_cover c on %3 left join maechul m on "
-               "m.ch_no = c.ic_ch_no where %4")
-        .arg(columns, keysOfHeaders(headers), tieOfLine(QStringLiteral("c"), QStringLiteral("s.k")),
-             also);
+    return QStringLiteral("select %1 from %2 join invoice_cover c on %3 left join maechul m on "
+                          "m.ch_no = c.ic_ch_no where %4")
+        .arg(columns, keysOfHeaders(headers),
+             tieOfLine(QStringLiteral("c"), QStringLiteral("s.k")), also);
 }
 
 // `action` ("when matched ... then ...") on the ties of `headers` (a list of numbers), a
@@ -526,16 +524,16 @@ PendingTies findPending(Tdbmdl_f& dm, const CoverOwner& owner, const CoverReques
         // Whose lines went nobody knows: the number alone finds them, the one read of the whole
         // tie, for a deal edited or deleted while its send was in flight.
         for (const db::Row& r :
-             db::rows(tr,
-                      QStringLiteral("select distinct c.ic_dno from invoice_cover c where ") +
-                          kPendingOf,
+             db::rows(tr, QStringLiteral("select distinct c.ic_dno from invoice_cover c where ") +
+                              kPendingOf,
                       numberParams(owner, {})))
             found.headers << int(r.integer("ic_dno"));
     } else {
         inSlices(named, [&](const QString& names, const db::Params& p) {
-            for (const db::Row& r :
-                 db::rows(tr, tiesOfHeaders(QStringLiteral("distinct c.ic_dno"), names, kPendingOf),
-                          numberParams(owner, p)))
+            for (const db::Row& r : db::rows(
+                     tr,
+                     tiesOfHeaders(QStringLiteral("distinct c.ic_dno"), names, kPendingOf),
+                     numberParams(owner, p)))
                 found.headers << int(r.integer("ic_dno"));
         });
     }
@@ -716,11 +714,12 @@ CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
     db::Transaction& tr = *dm.Work_Transaction1;
     const QList<int> headers = distinctSorted(oldHeaders);
     inSlices(headers, [&](const QString& names, const db::Params& p) {
-        for (const db::Row& r : db::rows(tr,
-                                         tiesOfHeaders(kLinkColumns + QStringLiteral(", m.ch_vat"),
-                                                       names, QStringLiteral("1 = 1")) +
-                                             QStringLiteral(" order by 1, 2"),
-                                         p)) {
+        for (const db::Row& r :
+             db::rows(tr,
+                      tiesOfHeaders(kLinkColumns + QStringLiteral(", m.ch_vat"), names,
+                                    QStringLiteral("1 = 1")) +
+                          QStringLiteral(" order by 1, 2"),
+                      p)) {
             CarriedCover::Link l = linkOf(r);
             if (r.isNull("ic_ch_no")) {
                 l.line = int(r.integer("ic_hal_no"));
