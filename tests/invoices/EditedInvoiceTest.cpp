@@ -345,23 +345,38 @@ TEST_F(EditedInvoiceTest, ANewInvoiceFromItsDealIsHeldAgainstTheDeal) {
 
 // An invoice that no longer covers what it covered says so when it is opened, and 세금계산서관리
 // marks it: its deal deleted, the 할인 it alone deducted deleted, the 할인 it deducted moved to
-// another customer.
+// another customer. Its deal written anew as it was (a memo changed) leaves it as it was.
 TEST_F(EditedInvoiceTest, AnInvoiceThatLostWhatItCoveredIsToldOnOpeningAndMarked) {
+    enum class Change { DeleteDeal, DeleteDiscount, MoveDiscount, RewriteDeal };
     struct Case {
         const char* name;
         bool goods, discount;  // what the invoice covers: a deal's goods, a free 할인
-        bool deleteDeal, deleteDiscount, moveDiscount;
-        const char* told;
+        Change change;
+        const char* told;  // nullptr: nothing
     };
     const Case cases[] = {
-        {"every deal deleted", true, false, true, false, false,
+        {"every deal deleted", true, false, Change::DeleteDeal,
          "이 세금계산서가 다루던 거래가 삭제되어, 이제 어느 거래의 품목도 다루지 않습니다."},
-        {"its 할인 deleted", false, true, false, true, false,
+        {"its 할인 deleted", false, true, Change::DeleteDiscount,
          "이 세금계산서가 다루던 거래가 삭제되어, 이제 어느 거래의 품목도 다루지 않습니다."},
-        {"its 할인 moved to another customer", true, true, false, false, true,
+        {"its 할인 moved to another customer", true, true, Change::MoveDiscount,
          "다루는 품목과 할인의 거래처가 여럿입니다(가나상사, 다라물산)"},
+        {"its deal written anew as it was", true, true, Change::RewriteDeal, nullptr},
     };
     deals::DealStore store(dm);
+    auto rewrite = [&](int header, const std::function<void(deals::DealDraft&)>& edit) {
+        std::optional<deals::DealDraft> d = store.load(header);
+        ASSERT_TRUE(d.has_value());
+        edit(*d);
+        d->ContentEditCheck = true;
+        const deals::SaveResult r = store.save(*d);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+    };
+    auto remove = [&](int header) {
+        ASSERT_TRUE(
+            store.deleteHeader(header, store.stampNow(header), store.coveringInvoices(header))
+                .deleted);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int goods = c.goods ? savedDeal(c1) : 0;
@@ -372,30 +387,32 @@ TEST_F(EditedInvoiceTest, AnInvoiceThatLostWhatItCoveredIsToldOnOpeningAndMarked
                                           a.vat.value(), c.goods ? QList<int>{goods} : QList<int>{},
                                           c.discount ? QList<int>{discount} : QList<int>{});
         EXPECT_EQ(markOf(invoice), "");
-        if (c.deleteDeal)
-            ASSERT_TRUE(
-                store.deleteHeader(goods, store.stampNow(goods), store.coveringInvoices(goods))
-                    .deleted);
-        if (c.deleteDiscount)
-            ASSERT_TRUE(store
-                            .deleteHeader(discount, store.stampNow(discount),
-                                          store.coveringInvoices(discount))
-                            .deleted);
-        if (c.moveDiscount) {
-            std::optional<deals::DealDraft> d = store.load(discount);
-            ASSERT_TRUE(d.has_value());
-            d->cu_no = c2;
-            d->cucode = QStringLiteral("C2");
-            d->cunick = QStringLiteral("다라물산");
-            d->ContentEditCheck = true;
-            const deals::SaveResult r = store.save(*d);
-            ASSERT_TRUE(r.ok) << r.message.toStdString();
+        switch (c.change) {
+            case Change::DeleteDeal:
+                remove(goods);
+                break;
+            case Change::DeleteDiscount:
+                remove(discount);
+                break;
+            case Change::MoveDiscount:
+                rewrite(discount, [&](deals::DealDraft& d) {
+                    d.cu_no = c2;
+                    d.cucode = QStringLiteral("C2");
+                    d.cunick = QStringLiteral("다라물산");
+                });
+                break;
+            case Change::RewriteDeal:
+                rewrite(goods, [](deals::DealDraft& d) { d.maMemo = QStringLiteral("메모 고침"); });
+                break;
         }
         recorder.messages.clear();
         auto edit = openEditOf(invoice);
-        EXPECT_TRUE(told().contains(QString::fromUtf8(c.told))) << told().toStdString();
+        if (c.told)
+            EXPECT_TRUE(told().contains(QString::fromUtf8(c.told))) << told().toStdString();
+        else
+            EXPECT_TRUE(recorder.messages.isEmpty()) << told().toStdString();
         edit.reset();
-        EXPECT_EQ(markOf(invoice), "불일치");
+        EXPECT_EQ(markOf(invoice), c.told ? "불일치" : "");
     }
 }
 
