@@ -416,6 +416,25 @@ TEST_F(EditedInvoiceTest, AnInvoiceThatLostWhatItCoveredIsToldOnOpeningAndMarked
     }
 }
 
+// A 영세율 invoice bears no VAT: the total of its 영세 goods split as if taxed is told.
+TEST_F(EditedInvoiceTest, AZeroRatedInvoiceWithVatIsTold) {
+    deals::DealDraft belts = sale(0, 0, 0);
+    belts.goods.push_back(line(p2, QStringLiteral("V벨트"), 1, 3000, 3000, 0, QStringLiteral("Z")));
+    const deals::SaveResult saved = deals::DealStore(dm).save(belts);
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    const int invoice = storedInvoice(QStringLiteral("가나상사(주)"), 3000, 0, {saved.MaSelectNO});
+    invoices::InvoiceDraft d =
+        *invoices::InvoiceStore(*dm).load(invoices::InvoiceKind::Tax, invoice);
+    d.supply = 2727;
+    d.vat = 273;
+    const invoices::SaveResult r = invoices::InvoiceStore(*dm).save(d);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.notice.contains(
+        u"공급가액 2,727원, 세액 273원이 다루는 품목의 공급가액 3,000원, 세액 0원과 다릅니다"))
+        << r.notice.toStdString();
+    EXPECT_EQ(markOf(invoice), "불일치");
+}
+
 // A 계산서 of a 면세 deal: the deal deleted, the 계산서 says so when opened and 계산서관리 marks
 // it.
 TEST_F(EditedInvoiceTest, AnExemptInvoiceWhoseDealWasDeletedIsToldAndMarked) {
