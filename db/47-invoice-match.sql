@@ -16,9 +16,10 @@
 
 CREATE TABLE invoice_match (
   im_no   INTEGER NOT NULL,
-  im_off  CHAR(1) NOT NULL,
-  CONSTRAINT invoice_match_key PRIMARY KEY (im_no)
+  im_off  CHAR(1) NOT NULL
 );
+
+CREATE UNIQUE INDEX invoice_match_key ON invoice_match (im_no);
 
 COMMIT;
 
