@@ -6,6 +6,7 @@
 #include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceCover.h"
+#include "invoices/InvoiceMatch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 
@@ -45,7 +46,7 @@ QList<InvoiceListRow> listRows(const db::Rows& rows, InvoiceKind kind) {
               cSupply = tax ? of("salegum") : -1, cVat = tax ? of("salevat") : -1,
               cTotal = of("salesum"), cMoney = of("money"), cCheck = of("moneycheck"),
               cBill = of("bill"), cUncollect = of("uncollect"),
-              cListed = at(QStringLiteral("listed"));
+              cListed = at(QStringLiteral("listed")), cOff = at(QStringLiteral("off_cover"));
     QList<InvoiceListRow> out;
     out.reserve(rows.size());
     for (const db::Row& r : rows) {
@@ -79,6 +80,7 @@ QList<InvoiceListRow> listRows(const db::Rows& rows, InvoiceKind kind) {
         row.bill = n(cBill);
         row.uncollect = n(cUncollect);
         row.listed = t(cListed);
+        row.offCover = !r.field(cOff).isNull() && r.field(cOff).asInt64() != 0;
         out << row;
     }
     return out;
@@ -116,9 +118,11 @@ void InvoicePages::fetch(int rows) {
     if (last.isEmpty()) last = end_;
     db::Params params{{QStringLiteral("from"), started ? lastDate_ : start_},
                       {QStringLiteral("last"), last}};
-    QString sql = QStringLiteral("select %1 h.*, %2 from %3 h where %4date between :from and :last")
-                      .arg(rows < 0 ? QString() : QStringLiteral("first %1").arg(rows + 1),
-                           data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p);
+    QString sql =
+        QStringLiteral("select %1 h.*, %2, %5 from %3 h where %4date between :from and :last")
+            .arg(rows < 0 ? QString() : QStringLiteral("first %1").arg(rows + 1),
+                 data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p,
+                 offCoverColumn(kind_, QStringLiteral("h")));
     // Of the last date read, the invoices after the last one read.
     if (started) {
         sql += QStringLiteral(" and (%1date > :from or %1no > :lastno)").arg(p);

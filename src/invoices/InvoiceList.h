@@ -23,6 +23,8 @@ struct InvoiceListRow {
     double supply = 0, vat = 0, total = 0;  // an exempt invoice has its amount in total only
     double money = 0, moneyCheck = 0, bill = 0, uncollect = 0;
     QString listed;  // the header's version as read with this row (data::stampAsShown)
+    // The invoice no longer matches the deals it covers (invoices/InvoiceMatch.h).
+    bool offCover = false;
 };
 
 // The totals of the invoices of 구분 "매출" and "매입", each counted at its amount rounded to

@@ -309,9 +309,10 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             writeLines(tr, draft, a.key);
             if (covers)
                 covers->link(tax ? deal::CoverOwner::tax(a.key) : deal::CoverOwner::exempt(a.key));
-            // An edit is held against what it covers now, another clerk's change of its deals
-            // included.
-            if (!isNew) mismatch = coverMismatch(tr, draft.kind, a.key, draft.covered);
+            // The invoice, new or edited, is held against what it covers now (what it was made
+            // from, another clerk's change of its deals included), and the lists keep the word.
+            mismatch = coverMismatch(tr, draft.kind, a.key);
+            keepCoverCheck(tr, draft.kind, a.key, !mismatch.isEmpty());
             a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
@@ -423,7 +424,7 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
         d.customerNick = c->text("cu_nick").trimmed();
     }
     d.covered = coversAny(tr, kind, key);
-    d.coverNotice = coverMismatch(tr, kind, key, false);
+    d.coverNotice = coverMismatch(tr, kind, key);
     const QString lp = tax ? QStringLiteral("de_") : QStringLiteral("bd_");
     const db::Rows lines =
         db::rows(tr,

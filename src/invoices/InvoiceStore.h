@@ -110,8 +110,9 @@ class InvoiceStore {
   public:
     explicit InvoiceStore(Tdbmdl_f& dm) : dm_(dm) {}
 
-    // An edit saved whose invoice no longer matches what it covers (invoices/InvoiceMatch.h),
-    // or lost every deal it covered meanwhile, says so in the result's notice.
+    // An invoice saved, new or edited, that does not match what it covers
+    // (invoices/InvoiceMatch.h), or lost every deal it covered meanwhile, says so in the
+    // result's notice.
     // Saves the draft; a new invoice is tied to the deal lines and 할인 headers it covers in the
     // same transaction (and their headers marked, cs_tax = 'Y'). An edit that carries a cover
     // (deal lines taken again through the picker) is tied to exactly that cover instead of what

@@ -193,6 +193,8 @@ void InvoiceListWindow::buildGrids() {
         }
         money.push_back(shown(g, "taGrid1TV1SALESUM",
                               tax ? QStringLiteral("합계") : QStringLiteral("공급가액"), 100));
+        // An invoice that no longer matches the deals it covers, found after its notice closed.
+        shown(g, "taGrid1TV1OFF", QStringLiteral("거래대조"), 60);
         shown(g, "taGrid1TV1YC", QStringLiteral("유형"), 60);
         shown(g, "taGrid1TV1BIGO", QStringLiteral("메모"), 400);
         shown(g, "taGrid1TV1ADD1", QStringLiteral("주소1"), 270);
@@ -324,7 +326,7 @@ void InvoiceListWindow::appendRows(const QList<InvoiceListRow>& rows) {
               cSaup = col("taGrid1TV1SAUP"), cName = col("taGrid1TV1NAME"),
               cCaptain = col("taGrid1TV1CAPTAIN"), cGum = col("taGrid1TV1SALEGUM"),
               cVat = col("taGrid1TV1SALEVAT"), cSum = col("taGrid1TV1SALESUM"),
-              cYc = col("taGrid1TV1YC"), cBigo = col("taGrid1TV1BIGO"),
+              cYc = col("taGrid1TV1YC"), cOff = col("taGrid1TV1OFF"), cBigo = col("taGrid1TV1BIGO"),
               cAdd1 = col("taGrid1TV1ADD1"), cAdd2 = col("taGrid1TV1ADD2"),
               cUptae = col("taGrid1TV1UPTAE"), cJongmok = col("taGrid1TV1JONGMOK"),
               cMoney = col("taGrid1TV1money"), cCheck = col("taGrid1TV1moneycheck"),
@@ -346,6 +348,7 @@ void InvoiceListWindow::appendRows(const QList<InvoiceListRow>& rows) {
         }
         g.setNumber(i, cSum, r.total);
         g.setText(i, cYc, r.yc);
+        g.setText(i, cOff, r.offCover ? QStringLiteral("불일치") : QString());
         g.setText(i, cBigo, r.bigo);
         g.setText(i, cAdd1, r.add1);
         g.setText(i, cAdd2, r.add2);

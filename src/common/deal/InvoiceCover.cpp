@@ -814,6 +814,20 @@ QString carriedOverKinds(Tdbmdl_f& dm, int header) {
 }
 
 void dropCover(db::Transaction& tr, const QList<int>& headers) {
+    // The paper invoices losing ties are remembered (db/47-invoice-match.sql): one left covering
+    // less than it did, another customer's 할인 or nothing at all is then told when it is
+    // opened, and its list marks it. One the deal edit ties again as it was stays unmarked.
+    inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& p) {
+        db::exec(
+            tr,
+            QStringLiteral("merge into invoice_match k using (select distinct "
+                           "coalesce(c.ic_te_no, -c.ic_bi_no) as inv from %1 join "
+                           "invoice_cover c on %2 where c.ic_te_no is not null or "
+                           "c.ic_bi_no is not null) t on k.im_no = t.inv when not matched "
+                           "then insert (im_no, im_off) values (t.inv, 'L')")
+                .arg(keysOfHeaders(names), tieOfLine(QStringLiteral("c"), QStringLiteral("s.k"))),
+            p);
+    });
     onTiesOfHeaders(tr, headers, QStringLiteral("when matched then delete"));
 }
 

@@ -211,7 +211,8 @@ struct CarriedCover {
 // Inside a write of dm: reads and takes away the links of the old headers.
 CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders);
 // Inside a write on tr: takes away the links of the goods lines of `headers` and of the 할인
-// among them, before the headers and their lines go.
+// among them, before the headers and their lines go; the paper invoices that had them keep a
+// row in invoice_match, by which they tell later that they may no longer match.
 void dropCover(db::Transaction& tr, const QList<int>& headers);
 // Inside a write of dm: each covered old line's link moves to the new line it became (`lines`:
 // old ch_no to new ch_no), whatever changed in it, so that nothing is invoiced twice; a line
