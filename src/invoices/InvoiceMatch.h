@@ -27,7 +27,7 @@ namespace invoices {
 //   its buyer, the one customer of the goods and 할인: by business number where the customer has
 //     one, else by the customer's name or any name the lines carried.
 // An invoice that covers nothing though a deal path took its ties away (its invoice_match row,
-// db/47-invoice-match.sql) is told so.
+// db/49-invoice-match.sql) is told so.
 QString coverMismatch(db::Transaction& tr, InvoiceKind kind, int key);
 
 // Whether stored invoice `key` covers any deal line or 할인, read on tr.

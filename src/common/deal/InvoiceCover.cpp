@@ -814,7 +814,7 @@ QString carriedOverKinds(Tdbmdl_f& dm, int header) {
 }
 
 void dropCover(db::Transaction& tr, const QList<int>& headers) {
-    // The paper invoices losing ties are remembered (db/47-invoice-match.sql): one left covering
+    // The paper invoices losing ties are remembered (db/49-invoice-match.sql): one left covering
     // less than it did, another customer's 할인 or nothing at all is then told when it is
     // opened, and its list marks it. One the deal edit ties again as it was stays unmarked.
     inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& p) {
