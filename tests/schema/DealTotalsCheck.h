@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "support/TestData.h"
 
 namespace dealtotalscheck {
@@ -106,6 +108,29 @@ inline void expectTotalsMatchHeaders(db::Database* database, const QString& what
         EXPECT_EQ(testsupport::allRows(database, t.kept),
                   testsupport::allRows(database, t.fromHeaders))
             << t.name << " after " << what.toStdString();
+}
+
+// The same on the file at `location` (a served file's "host/port:path"), on an attachment of its
+// own signed in as `user`, for the end of a test whose own attachments may be closed or cut by
+// then. Nothing to check where the server no longer answers (a test that stopped it) or the file
+// keeps no such sums (an older file).
+inline void expectTotalsMatchHeadersAt(const QString& location, const QString& user,
+                                       const QString& password, const QString& what) {
+    db::Database d;
+    d.databaseName = location;
+    d.userName = user;
+    d.password = password;
+    try {
+        d.connect();
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (testsupport::allRows(&d, QStringLiteral("select 1 from rdb$relations where "
+                                                "rdb$relation_name = 'DEAL_LOOSE'"))
+            .isEmpty())
+        return;
+    expectTotalsMatchHeaders(&d, what);
+    d.close();
 }
 
 }  // namespace dealtotalscheck
