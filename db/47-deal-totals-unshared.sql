@@ -343,9 +343,11 @@ BEGIN
 END^
 
 /* ---- the rows of a day (and of a loose group) between two date texts put together into one,
-   or none where they come to no header. Each group in a block of its own: one whose rows another
-   transaction holds (a second folder, a refill) is undone and left for later. Run in a
-   transaction that does not wait ---- */
+   or none where they come to no header. A group's rows are added up and then deleted by one
+   statement, which goes whole or not at all: one whose rows another transaction holds (a second
+   folder, a refill) fails at once in a transaction that does not wait, and is left as it was for
+   later. Only in a snapshot, where the sum and the delete see the same rows: a row another save
+   commits meanwhile is seen by neither ---- */
 
 CREATE OR ALTER PROCEDURE fold_deal_totals (first_day DOM_DATE, last_day DOM_DATE)
 AS
@@ -359,58 +361,47 @@ DECLARE VARIABLE dacode DOM_CODE;
 DECLARE VARIABLE daname DOM_NAME;
 DECLARE VARIABLE won DOUBLE PRECISION;
 DECLARE VARIABLE cnt INTEGER;
-DECLARE VARIABLE w DOUBLE PRECISION;
-DECLARE VARIABLE c INTEGER;
+DECLARE VARIABLE gone SMALLINT;
 BEGIN
-  FOR SELECT dd_date, dd_kind FROM deal_day
+  IF (RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') NOT IN ('SNAPSHOT', 'CONSISTENCY')) THEN EXIT;
+  FOR SELECT dd_date, dd_kind, SUM(dd_won), SUM(dd_count) FROM deal_day
        WHERE dd_date BETWEEN :first_day AND :last_day
        GROUP BY dd_date, dd_kind
       HAVING COUNT(*) > 1 OR SUM(dd_count) = 0
-        INTO :d, :kind DO
+        INTO :d, :kind, :won, :cnt DO
   BEGIN
-    won = 0;
-    cnt = 0;
-    FOR SELECT dd_won, dd_count FROM deal_day WHERE dd_date = :d AND dd_kind = :kind
-        INTO :w, :c AS CURSOR r DO
+    gone = 0;
     BEGIN
-      DELETE FROM deal_day WHERE CURRENT OF r;
-      won = won + w;
-      cnt = cnt + c;
+      DELETE FROM deal_day WHERE dd_date = :d AND dd_kind = :kind;
+      gone = 1;
+      WHEN ANY DO gone = 0;
     END
-    IF (cnt <> 0) THEN
+    IF (gone = 1 AND cnt <> 0) THEN
       INSERT INTO deal_day (dd_date, dd_kind, dd_won, dd_count) VALUES (:d, :kind, :won, :cnt);
-    WHEN ANY DO
-    BEGIN
-    END
   END
 
-  FOR SELECT dl_date, dl_kind, dl_cu_no, dl_cucode, dl_cunick, dl_da_no, dl_dacode, dl_daname
+  FOR SELECT dl_date, dl_kind, dl_cu_no, dl_cucode, dl_cunick, dl_da_no, dl_dacode, dl_daname,
+             SUM(dl_won), SUM(dl_count)
         FROM deal_loose
        WHERE dl_date BETWEEN :first_day AND :last_day
        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
       HAVING COUNT(*) > 1 OR SUM(dl_count) = 0
-        INTO :d, :kind, :cu_no, :cucode, :cunick, :da_no, :dacode, :daname DO
+        INTO :d, :kind, :cu_no, :cucode, :cunick, :da_no, :dacode, :daname, :won, :cnt DO
   BEGIN
-    won = 0;
-    cnt = 0;
-    FOR SELECT dl_won, dl_count FROM deal_loose
-         WHERE dl_date = :d AND dl_kind = :kind AND dl_cu_no IS NOT DISTINCT FROM :cu_no
-           AND dl_cucode IS NOT DISTINCT FROM :cucode AND dl_cunick IS NOT DISTINCT FROM :cunick
-           AND dl_da_no IS NOT DISTINCT FROM :da_no AND dl_dacode IS NOT DISTINCT FROM :dacode
-           AND dl_daname IS NOT DISTINCT FROM :daname
-        INTO :w, :c AS CURSOR r DO
+    gone = 0;
     BEGIN
-      DELETE FROM deal_loose WHERE CURRENT OF r;
-      won = won + w;
-      cnt = cnt + c;
+      DELETE FROM deal_loose
+       WHERE dl_date = :d AND dl_kind = :kind AND dl_cu_no IS NOT DISTINCT FROM :cu_no
+         AND dl_cucode IS NOT DISTINCT FROM :cucode AND dl_cunick IS NOT DISTINCT FROM :cunick
+         AND dl_da_no IS NOT DISTINCT FROM :da_no AND dl_dacode IS NOT DISTINCT FROM :dacode
+         AND dl_daname IS NOT DISTINCT FROM :daname;
+      gone = 1;
+      WHEN ANY DO gone = 0;
     END
-    IF (cnt <> 0) THEN
+    IF (gone = 1 AND cnt <> 0) THEN
       INSERT INTO deal_loose (dl_date, dl_kind, dl_cu_no, dl_cucode, dl_cunick, dl_da_no,
                               dl_dacode, dl_daname, dl_won, dl_count)
       VALUES (:d, :kind, :cu_no, :cucode, :cunick, :da_no, :dacode, :daname, :won, :cnt);
-    WHEN ANY DO
-    BEGIN
-    END
   END
 END^
 

@@ -287,6 +287,54 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
     EXPECT_EQ(changed, 4) << untouched.toStdString() << "\n" << scalar(later).toStdString();
 }
 
+// A reader puts the rows each save added to a day (and to a loose group) together before it reads,
+// in a transaction that does not wait: a group whose row another transaction holds is left whole
+// as it was, every other one becomes one row or none, and the sums stay those of the headers.
+TEST_F(DealTotalsTest, FoldingPutsEachGroupsRowsTogetherAndLeavesAHeldOneForLater) {
+    exec(trade());
+    exec({insert({"x1", "A", cu("C2"), "2025-01-31", "7", "C2", "다라", "2", "E2", "이영희"}),
+          insert({"x2", "A", "null", "2025-04-01", "8", nullptr, nullptr, "1", "E1", "김철수"}),
+          "update maechul_sum set cs_salesum = 9 where cs_memo = 'n5'",
+          "update maechul_sum set cs_date = '2025-05-01' where cs_memo = 'p1'",
+          "delete from maechul_sum where cs_memo = 'o1'"});
+    const QString manyRows = QStringLiteral(
+        "select (select count(*) from (select dd_date from deal_day group by dd_date, dd_kind "
+        "having count(*) > 1 or sum(dd_count) = 0)) || '/' || (select count(*) from (select "
+        "dl_date from deal_loose group by dl_date, dl_kind, dl_cu_no, dl_cucode, dl_cunick, "
+        "dl_da_no, dl_dacode, dl_daname having count(*) > 1 or sum(dl_count) = 0)) from "
+        "rdb$database");
+    ASSERT_EQ(scalar(manyRows), QStringLiteral("4/3"));
+
+    const auto fold = [&] {
+        db::inOwnTransaction(*dm->Sale_Database1, db::Transaction::snapshotWriteParams(),
+                             [](db::Transaction& tr) {
+                                 db::exec(tr, QStringLiteral("execute procedure "
+                                                             "fold_deal_totals('', '9999-12-31')"));
+                             });
+    };
+    // Another transaction holds the last row of a day that has two.
+    db::Transaction held;
+    held.defaultDatabase = dm->Sale_Database1;
+    held.params = db::Transaction::writeParams(0);
+    held.startTransaction();
+    EXPECT_EQ(db::exec(held, QStringLiteral(
+                                 "update deal_day set dd_won = dd_won where rdb$db_key = (select "
+                                 "max(rdb$db_key) from deal_day where dd_date = '2025-01-31' and "
+                                 "dd_kind = 'A')")),
+              1);
+    ASSERT_NO_THROW(fold());
+    held.rollback();
+    expectTotalsMatchHeaders(QStringLiteral("a fold beside a held row"));
+    EXPECT_EQ(scalar(manyRows), QStringLiteral("1/0"));
+    EXPECT_EQ(scalar("select count(*) from deal_day where dd_date = '2025-01-31' and dd_kind = "
+                     "'A'"),
+              QStringLiteral("3"));
+
+    ASSERT_NO_THROW(fold());
+    expectTotalsMatchHeaders(QStringLiteral("a fold"));
+    EXPECT_EQ(scalar(manyRows), QStringLiteral("0/0"));
+}
+
 // A writer that has the file to itself fills the totals in parts, each in a transaction of its
 // own: the months by ranges of customer numbers, the first also taking the headers of no
 // customer, and the days; parts that take every number make both tables whole.
