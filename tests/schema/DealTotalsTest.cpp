@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/data/MonthSums.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "schema/DealTotalsCheck.h"
@@ -285,6 +286,35 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
     for (const QString& v : now)
         if (!was.contains(v)) ++changed;
     EXPECT_EQ(changed, 4) << untouched.toStdString() << "\n" << scalar(later).toStdString();
+}
+
+// Two writers that lock no customer (a header of a kind that moves no balance) add the first
+// header of one group at once: the second meets the first one's row at the key while it is still
+// open. Its insert fails rather than being stored with its amount in no group.
+TEST_F(DealTotalsTest, ASecondFirstSumOfAGroupStillOpenElsewhereFailsRatherThanBeingLost) {
+    db::Transaction first, second;
+    for (db::Transaction* t : {&first, &second}) {
+        t->defaultDatabase = dm->Sale_Database1;
+        t->params = db::Transaction::writeParams(1);
+        t->startTransaction();
+    }
+    db::exec(first,
+             insert({"k1", "X", cu("C1"), "2025-07-01", "10", "C1", "가나", "1", "E1", "김철수"}));
+    bool stored = true;
+    try {
+        db::exec(second, insert({"k2", "X", cu("C1"), "2025-07-02", "20", "C1", "가나", "1", "E1",
+                                 "김철수"}));
+    } catch (const db::DbError&) {
+        stored = false;
+    }
+    first.commit();
+    // What was stored is committed, as a save would commit it.
+    if (stored)
+        second.commit();
+    else
+        second.rollback();
+    EXPECT_FALSE(stored);
+    expectTotalsMatchHeaders(QStringLiteral("two first sums of one group"));
 }
 
 // A reader puts the rows each save added to a day (and to a loose group) together before it reads,
