@@ -135,8 +135,8 @@ Source rowsOf(const AmountTotalsKind& kind) {
 
 // The headers' sums the file keeps: per day, or per month (or per year, with years) and party.
 // A day is kept as the changes the saves added, each a row: a day and kind are their rows added
-// up, and count only where some header is left in them. The day rows read are those the
-// statement's binds startdate and enddate bound.
+// up, and count only where some header is left in them. The days are taken between the
+// statement's bounds :startdate and :enddate.
 Source keptSumsOf(const AmountTotalsKind& kind, bool years = false) {
     if (kind.keyColumns == u"cs_date")
         return {QStringLiteral("(select dd_date, dd_kind, sum(dd_won) as dd_won from deal_day\n"
@@ -259,8 +259,8 @@ void appendKeptMonths(std::vector<PartStatement>& parts, const AmountTotalsKind&
 
 // The whole years from firstYear to lastYear from the sums per year and party, cut into `count`
 // shares.
-void appendKeptYears(std::vector<PartStatement>& parts, const AmountTotalsKind& kind, int firstYear,
-                     int lastYear, int count) {
+void appendKeptYears(std::vector<PartStatement>& parts, const AmountTotalsKind& kind,
+                     int firstYear, int lastYear, int count) {
     const int years = lastYear - firstYear + 1;
     const int shares = std::clamp(count, 1, years);
     for (int k = 0; k < shares; ++k) {
