@@ -288,33 +288,45 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
     EXPECT_EQ(changed, 4) << untouched.toStdString() << "\n" << scalar(later).toStdString();
 }
 
-// Two writers that lock no customer (a header of a kind that moves no balance) add the first
-// header of one group at once: the second meets the first one's row at the key while it is still
-// open. Its insert fails rather than being stored with its amount in no group.
-TEST_F(DealTotalsTest, ASecondFirstSumOfAGroupStillOpenElsewhereFailsRatherThanBeingLost) {
-    db::Transaction first, second;
-    for (db::Transaction* t : {&first, &second}) {
-        t->defaultDatabase = dm->Sale_Database1;
-        t->params = db::Transaction::writeParams(1);
-        t->startTransaction();
+// Two writers that lock no customer add the first header of one group at once, the first still
+// open when the second writes. Headers of no customer share their group with every save of no
+// customer: neither waits on the other and both count. A customer's header of a kind that moves
+// no balance (a writer that took no lock on the customer) meets the first one's month row at the
+// key: its insert fails rather than being stored with its amount in no group.
+TEST_F(DealTotalsTest, TwoFirstSumsOfAGroupAtOnceBothCountOrTheSecondFails) {
+    const struct {
+        const char* what;
+        QString cuNo;
+        const char* cucode;
+        bool secondStored;
+    } cases[] = {{"headers of no customer", "null", nullptr, true},
+                 {"a customer's headers under no lock", cu("C1"), "C1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction first, second;
+        for (db::Transaction* t : {&first, &second}) {
+            t->defaultDatabase = dm->Sale_Database1;
+            t->params = db::Transaction::writeParams(1);
+            t->startTransaction();
+        }
+        db::exec(first, insert({"k1", "X", c.cuNo, "2025-07-01", "10", c.cucode, "가나", "1", "E1",
+                                "김철수"}));
+        bool stored = true;
+        try {
+            db::exec(second, insert({"k2", "X", c.cuNo, "2025-07-02", "20", c.cucode, "가나", "1",
+                                     "E1", "김철수"}));
+        } catch (const db::DbError&) {
+            stored = false;
+        }
+        first.commit();
+        // What was stored is committed, as a save would commit it.
+        if (stored)
+            second.commit();
+        else
+            second.rollback();
+        EXPECT_EQ(stored, c.secondStored);
+        expectTotalsMatchHeaders(QString::fromLatin1(c.what));
     }
-    db::exec(first,
-             insert({"k1", "X", cu("C1"), "2025-07-01", "10", "C1", "가나", "1", "E1", "김철수"}));
-    bool stored = true;
-    try {
-        db::exec(second, insert({"k2", "X", cu("C1"), "2025-07-02", "20", "C1", "가나", "1", "E1",
-                                 "김철수"}));
-    } catch (const db::DbError&) {
-        stored = false;
-    }
-    first.commit();
-    // What was stored is committed, as a save would commit it.
-    if (stored)
-        second.commit();
-    else
-        second.rollback();
-    EXPECT_FALSE(stored);
-    expectTotalsMatchHeaders(QStringLiteral("two first sums of one group"));
 }
 
 // A reader puts the rows each save added to a day (and to a loose group) together before it reads,
