@@ -1,8 +1,8 @@
 // Two clerks on a served file, signed in as the shop's account, saving deals of different
 // customers on the same new days at the same moment: each save adds its headers to the day's
-// kept totals (deal_day), which the two meet at, and to its customer's month; every save goes
-// through and the kept totals equal the headers saved, then again after each edits and deletes
-// some of his.
+// kept totals (deal_day), rows of its own beside the other clerk's, and to its customer's month;
+// every save goes through and the kept totals equal the headers saved, then again after each
+// edits and deletes some of his.
 
 #include <gtest/gtest.h>
 
