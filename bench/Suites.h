@@ -18,6 +18,11 @@ int booksBench(int argc, char** argv);
 // label preview of every customer.
 int bulkBench(int argc, char** argv);
 
+// Two and four clerks saving sales of one date to customers of their own at once, each on an
+// attachment of his own to a private server as the shop's account: saves refused, conflicts met,
+// the 90th percentile of the saves' times.
+int clerksBench(int argc, char** argv);
+
 // The stock-cost and cash item reports' reads on a copy of the large file.
 int costBench(int argc, char** argv);
 

@@ -21,6 +21,7 @@ constexpr Suite kSuites[] = {
     {"batch", &suites::batchBench},
     {"books", &suites::booksBench},
     {"bulk", &suites::bulkBench},
+    {"clerks", &suites::clerksBench},
     {"cost", &suites::costBench},
     {"customer", &suites::customerBench},
     {"deal", &suites::dealBench},

@@ -9,6 +9,8 @@
 #include "common/window/ListRead.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
 #include "reports/DealReportRules.h"
@@ -132,9 +134,14 @@ Source rowsOf(const AmountTotalsKind& kind) {
 }
 
 // The headers' sums the file keeps: per day, or per month (or per year, with years) and party.
+// A day is kept as the changes the saves added, each a row: a day and kind are their rows added
+// up, and count only where some header is left in them. The days are taken between the
+// statement's bounds :startdate and :enddate.
 Source keptSumsOf(const AmountTotalsKind& kind, bool years = false) {
     if (kind.keyColumns == u"cs_date")
-        return {QStringLiteral("deal_day"),
+        return {QStringLiteral("(select dd_date, dd_kind, sum(dd_won) as dd_won from deal_day\n"
+                               "where (dd_date between :startdate and :enddate)\n"
+                               "group by dd_date, dd_kind\nhaving sum(dd_count) > 0) d"),
                 {QStringLiteral("dd_date")},
                 QStringLiteral("dd_kind"),
                 QStringLiteral("dd_won")};
@@ -266,6 +273,27 @@ void appendKeptYears(std::vector<PartStatement>& parts, const AmountTotalsKind& 
     }
 }
 
+// The headers no month row holds (of no customer, or dated with a text that is no day of its
+// month) whose date text lies from `from` on, and below `below` where it is given or up to `to`:
+// the loose rows the saves added, per party and kind, where some header is left in them.
+PartStatement looseOf(const AmountTotalsKind& kind, const QString& from, const QString& below,
+                      const QString& to) {
+    Source s{{}, {}, QStringLiteral("dl_kind"), QStringLiteral("dl_won")};
+    for (const QString& key : kind.keyColumns.split(QStringLiteral(", ")))
+        s.keys << QStringLiteral("dl_") + key.mid(3);
+    const QString keys = s.keys.join(u", ");
+    const bool open = !below.isEmpty();
+    s.table = QStringLiteral(
+                  "(select %1, dl_kind, sum(dl_won) as dl_won from deal_loose\n"
+                  "where (dl_date >= :loosefrom) and (dl_date %2 :looseto)\n"
+                  "group by %1, dl_kind\nhaving sum(dl_count) > 0) l")
+                  .arg(keys, open ? QStringLiteral("<") : QStringLiteral("<="));
+    const ReportQuery rq = statementWhere(
+        kind, s, QStringLiteral("1 = 1"),
+        {{QStringLiteral("loosefrom"), from}, {QStringLiteral("looseto"), open ? below : to}});
+    return {rq.sql, rq.binds};
+}
+
 // The headers of a partner window's period: with years kept, the whole years from the sums per
 // year and party; the other whole months from the sums per month and party, cut into `count`
 // shares; and the days of a month the period begins or ends within from the headers. None
@@ -292,6 +320,9 @@ std::vector<PartStatement> keptMonthParts(const AmountTotalsKind& kind, const QS
     } else {
         appendKeptMonths(parts, kind, first, lastMonth, count);
     }
+    // What lies between the cut days, as the headers' dates compare, and no month row holds.
+    parts.push_back(looseOf(kind, first.toString(Qt::ISODate),
+                            last < e ? last.addDays(1).toString(Qt::ISODate) : QString(), end));
     if (last < e)
         parts.push_back(headersOf(kind, {last.addDays(1).toString(Qt::ISODate), end, true}));
     return parts;
@@ -304,10 +335,8 @@ std::vector<PartStatement> amountTotalsParts(const AmountTotalsKind& kind, const
                                              bool keptYears) {
     if (keptSums && kind.table == u"maechul_sum") {
         if (kind.keyColumns == u"cs_date") {
-            const ReportQuery rq = statementWhere(
-                kind, keptSumsOf(kind),
-                QStringLiteral("(dd_date between :startdate and :enddate) and (dd_count > 0)"),
-                periodBinds(start, end));
+            const ReportQuery rq = statementWhere(kind, keptSumsOf(kind), QStringLiteral("1 = 1"),
+                                                  periodBinds(start, end));
             return {{rq.sql, rq.binds}};
         }
         std::vector<PartStatement> parts = keptMonthParts(kind, start, end, count, keptYears);
@@ -346,10 +375,29 @@ KeptSums keptSums(db::Transaction& tr) {
         return datafile::holds(tr, datafile::CatalogObject::Index, QString::fromLatin1(index));
     };
     KeptSums kept;
-    kept.totals = keyed("DEAL_DAY_KEY") && keyed("DEAL_PARTY_MONTH_KEY");
+    // The loose rows' key is made last of all: a file without it keeps the day rows that every
+    // save of a date shared, which are not read.
+    kept.totals = keyed("DEAL_LOOSE_AT") && keyed("DEAL_PARTY_MONTH_KEY");
     kept.years = kept.totals && keyed("DEAL_PARTY_YEAR_KEY");
     if (d) asked = {d, d->databaseName, d->generation(), kept};
     return kept;
+}
+
+// The kept day and loose rows of the period put together, before they are read: in a
+// transaction of its own that waits for no lock, so that it never holds up a save. A group
+// another transaction holds is left as it is; the read adds its rows up all the same, and a
+// failure here only leaves the rows for the next reader.
+void foldKeptSums(db::Database& database, const QString& start, const QString& end) {
+    try {
+        db::inOwnTransaction(database, db::Transaction::snapshotWriteParams(),
+                             [&](db::Transaction& tr) {
+                                 db::exec(tr,
+                                          QStringLiteral("execute procedure fold_deal_totals("
+                                                         ":startdate, :enddate)"),
+                                          periodBinds(start, end));
+                             });
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace
@@ -377,6 +425,7 @@ void AmountTotalsReport::view() {
     try {
         db::Transaction& tr = *dbmdl_f->List_Transaction1;
         const KeptSums kept = kind_->table == u"maechul_sum" ? keptSums(tr) : KeptSums{};
+        if (kept.totals) foldKeptSums(*dbmdl_f->Sale_Database1, start, end);
         parts = rowsSideBySide(
             tr, amountTotalsParts(*kind_, start, end, kDateShares, kept.totals, kept.years),
             stock::readsSideBySide(tr));

@@ -21,6 +21,7 @@ using Outcome = upgrade::RunResult::Outcome;
 
 constexpr char kCoverKeysStep[] = "41-cover-keys.sql";
 constexpr char kDealYearsStep[] = "45-deal-totals-year.sql";
+constexpr char kUnsharedStep[] = "47-deal-totals-unshared.sql";
 
 class DealTotalsUpgradeTest : public testsupport::HomeTest {
   protected:
@@ -58,6 +59,8 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         header("2025-02-01", "C2", "", "50", "다라", "1"),
         header("", "C1", "E", "60", "가나", "1"),
         header("2025-03-03", "", "A", "70", "", "3"),
+        header("2025-06-31", "C1", "A", "80", "가나", "1"),
+        header("2025-13-01", "C2", "B", "90", "다라", "2"),
     };
     const struct {
         const char* what;
@@ -66,15 +69,22 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         QStringList added;
     } cases[] = {
         {"a file made before the totals",
-         {upgrade::kDealTotals, kDealYearsStep},
+         {upgrade::kDealTotals, kDealYearsStep, kUnsharedStep},
          {},
-         {upgrade::kDealTotals, kDealYearsStep}},
-        {"a file with the months but not their years", {kDealYearsStep}, {}, {kDealYearsStep}},
+         {upgrade::kDealTotals, kDealYearsStep, kUnsharedStep}},
+        {"a file with the months but not their years",
+         {kDealYearsStep, kUnsharedStep},
+         {},
+         {kDealYearsStep, kUnsharedStep}},
+        {"a file whose day rows every save of a date shared",
+         {kUnsharedStep},
+         {"update deal_day set dd_won = dd_won + 1"},
+         {kUnsharedStep}},
         {"a file with damaged totals that lacks another step",
          {kCoverKeysStep},
          {"update deal_party_month set dp_won = dp_won + 1, dp_count = dp_count + 1",
           "update deal_party_year set dy_won = dy_won + 1, dy_count = dy_count + 1",
-          "delete from deal_day where dd_kind = 'A'"},
+          "delete from deal_day where dd_kind = 'A'", "delete from deal_loose"},
          {kCoverKeysStep}},
     };
     int minute = 0;
@@ -91,7 +101,7 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         const QString keys = QStringLiteral(
             "select trim(rdb$relation_name), trim(rdb$index_name), rdb$unique_flag, "
             "rdb$segment_count from rdb$indices where rdb$relation_name in ('DEAL_PARTY_MONTH', "
-            "'DEAL_DAY', 'DEAL_PARTY_YEAR') order by 1, 2");
+            "'DEAL_DAY', 'DEAL_PARTY_YEAR', 'DEAL_LOOSE') order by 1, 2");
         {
             db::Database t;
             oldfile::connect(t, testsupport::templateDataFile());
@@ -100,12 +110,16 @@ TEST_F(DealTotalsUpgradeTest, TheUpgradeMakesTheTotalsExactFromTheHeaders) {
         }
         EXPECT_EQ(testsupport::allRows(&d, QStringLiteral("select sum(dp_count) from "
                                                           "deal_party_month")),
-                  QStringList{"7"})
+                  QStringList{"6"})
+            << c.what;
+        // The header of no customer and those of no calendar day are loose rows of their own.
+        EXPECT_EQ(testsupport::allRows(&d, QStringLiteral("select sum(dl_count) from deal_loose")),
+                  QStringList{"3"})
             << c.what;
         // The header without a date has no year.
         EXPECT_EQ(testsupport::allRows(&d, QStringLiteral("select sum(dy_count) from "
                                                           "deal_party_year")),
-                  QStringList{"6"})
+                  QStringList{"5"})
             << c.what;
         dealtotalscheck::expectTotalsMatchHeaders(&d, QString::fromLatin1(c.what));
         d.executeImmediate(header("2025-01-31", "C2", "A", "5", "다라", "2"));

@@ -215,6 +215,14 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
         const qint64 left25 = addHeader({"2025-09-09", "B", "C1", "가나상사", "E1", 90});
         addHeader({"2026-01-31", "A", "C2", "다라유통", "E2", 45});
         addHeader({"2026-02-10", "E", "C1", "가나상사", "E1", 35});
+        // Texts of no calendar day an older file may hold: they lie between their month's last
+        // day and the next month's first as texts compare, or before the first, or after a
+        // year's last month; a period takes them by its bounds alone, as the headers' dates.
+        addHeader({"2025-06-31", "A", "C1", "가나상사", "E1", 28000});
+        addHeader({"2025-12-32", "A", "C1", "가나상사", "E1", 500});
+        addHeader({"2025-13-01", "B", "C2", "다라유통", "E2", 32000});
+        addHeader({"2025-06-00", "A", "C2", "다라유통", "E2", 7});
+        addHeader({"2025-02-29", "F", "C2", "다라유통", "E2", 9});
         const auto at = [](qint64 no) { return QString::number(no); };
         exec({"update maechul_sum set cs_salesum = 2000.5 where cs_no = " + at(half),
               "update maechul_sum set cs_salesum = 700.25, cs_cu_no = null, cs_cucode = null, "
@@ -242,7 +250,9 @@ class AmountTotalsAcrossMonthsTest : public JournalTest {
         {QDate(2026, 10, 31), QDate(2027, 2, 1)},  {QDate(2026, 11, 25), QDate(2026, 11, 25)},
         {QDate(2025, 1, 1), QDate(2025, 12, 31)},  {QDate(2024, 11, 15), QDate(2026, 2, 10)},
         {QDate(2024, 12, 1), QDate(2027, 1, 31)},  {QDate(2025, 1, 1), QDate(2026, 12, 31)},
-        {QDate(2024, 10, 2), QDate(2027, 1, 20)}};
+        {QDate(2024, 10, 2), QDate(2027, 1, 20)},  {QDate(2025, 6, 1), QDate(2025, 6, 30)},
+        {QDate(2025, 6, 15), QDate(2025, 7, 31)},  {QDate(2025, 2, 1), QDate(2025, 12, 31)},
+        {QDate(2025, 7, 1), QDate(2026, 1, 31)},   {QDate(2025, 3, 1), QDate(2025, 6, 30)}};
     static constexpr const char* kMenus[] = {"MReportCommon7", "MReportCommon8",
                                              "MReportEmployee7"};
 
@@ -367,7 +377,7 @@ TEST_F(AmountTotalsAcrossMonthsTest, SumsNotYetKeyedAreNotRead) {
     const QStringList kept = shown();
     changeFile([](db::Database& d) {
         QStringList unfilled;
-        for (const char* key : {"DEAL_PARTY_MONTH_KEY", "DEAL_DAY_KEY"})
+        for (const char* key : {"DEAL_PARTY_MONTH_KEY", "DEAL_LOOSE_AT"})
             if (!testsupport::allRows(&d, QStringLiteral("select 1 from rdb$indices where "
                                                          "rdb$index_name = '%1'")
                                               .arg(QLatin1String(key)))
@@ -375,7 +385,8 @@ TEST_F(AmountTotalsAcrossMonthsTest, SumsNotYetKeyedAreNotRead) {
                 unfilled << QStringLiteral("drop index ") + QLatin1String(key);
         if (!unfilled.isEmpty())
             unfilled << QStringLiteral("delete from deal_party_month")
-                     << QStringLiteral("delete from deal_day");
+                     << QStringLiteral("delete from deal_day")
+                     << QStringLiteral("delete from deal_loose");
         return unfilled;
     });
     EXPECT_EQ(shown(), kept);

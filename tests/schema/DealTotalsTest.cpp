@@ -1,13 +1,15 @@
 // The data file keeps the deal headers' amounts and counts per month and per year and party
-// (customer and employee, numbers and copied names) and per day, whatever the program inserts, changes or
-// deletes and whichever writer switched the month sums off: the kept rows always equal the
-// headers grouped, and a change of nothing grouped writes no kept row.
+// (customer and employee, numbers and copied names) and per day, whatever the program inserts,
+// changes or deletes and whichever writer switched the month sums off: the kept rows always equal
+// the headers grouped, and a change of nothing grouped writes no kept row.
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <optional>
 
 #include "common/data/MonthSums.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "schema/DealTotalsCheck.h"
@@ -15,8 +17,8 @@
 
 namespace dealtotalstest {
 
-using testsupport::DataTest;
 using dealtotalscheck::totalsTables;
+using testsupport::DataTest;
 
 QString cu(const char* code) {
     return QStringLiteral("(select cu_no from customer where cu_code = '%1')").arg(code);
@@ -91,6 +93,11 @@ class DealTotalsTest : public DataTest {
             {"n5", "A", "0", "2025-04-01", "500", nullptr, nullptr, "0", nullptr, nullptr},
             {"n6", "A", cu("C1"), "unknown", "100", "C1", "가나", "1", "E1", "김철수"},
             {"n7", "B", cu("C1"), "2025-04-02", "null", "C1", "가나", "1", "E1", "김철수"},
+            {"o1", "A", cu("C1"), "2025-06-31", "60", "C1", "가나", "1", "E1", "김철수"},
+            {"o2", "B", cu("C2"), "2025-13-01", "70", "C2", "다라", "2", "E2", "이영희"},
+            {"o3", "A", cu("C1"), "2025-12-32", "80", "C1", "가나", "1", "E1", "김철수"},
+            {"o4", "A", cu("C1"), "2024-02-29", "90", "C1", "가나", "1", "E1", "김철수"},
+            {"o5", "A", cu("C1"), "2025-02-29", "95", "C1", "가나", "1", "E1", "김철수"},
         };
         QStringList out;
         for (const Header& h : headers) out << insert(h);
@@ -172,11 +179,15 @@ TEST_F(DealTotalsTest, TotalsFollowEveryInsertUpdateAndDeleteOfTheHeaders) {
         if (!s.sql.isEmpty()) exec(s.sql);
         expectTotalsMatchHeaders(QString::fromLatin1(s.what));
     }
-    // The groups emptied keep their rows, with nothing in them.
+    // The groups emptied keep their rows, with nothing in them; the rows of a day, and the loose
+    // rows of a group, come to nothing.
     EXPECT_EQ(scalar("select (select count(*) from deal_party_month where dp_count <> 0 or "
                      "dp_won <> 0) + (select count(*) from deal_party_year where dy_count <> 0 "
-                     "or dy_won <> 0) + (select count(*) from deal_day where dd_count <> 0 or "
-                     "dd_won <> 0) from rdb$database"),
+                     "or dy_won <> 0) + (select count(*) from (select dd_date from deal_day "
+                     "group by dd_date, dd_kind having sum(dd_count) <> 0 or sum(dd_won) <> 0)) "
+                     "+ (select count(*) from (select dl_date from deal_loose group by dl_date, "
+                     "dl_kind, dl_cu_no, dl_cucode, dl_cunick, dl_da_no, dl_dacode, dl_daname "
+                     "having sum(dl_count) <> 0 or sum(dl_won) <> 0)) from rdb$database"),
               "0");
     EXPECT_NE(scalar("select count(*) from deal_day"), "0");
 }
@@ -212,7 +223,9 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
           "(2019, 'A', 99, 5, 1)",
           "delete from deal_day where dd_kind = 'A'",
           "insert into deal_day (dd_date, dd_kind, dd_won, dd_count) values ('2020-01-01', 'A', "
-          "5, 1)"});
+          "5, 1)",
+          "update deal_loose set dl_won = dl_won + 1 where dl_date = 'unknown'",
+          "delete from deal_loose where dl_cu_no is null"});
     for (const dealtotalscheck::TotalsTable& t : totalsTables())
         EXPECT_NE(testsupport::allRows(dm->Sale_Database1, t.kept),
                   testsupport::allRows(dm->Sale_Database1, t.fromHeaders))
@@ -251,12 +264,12 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
                  "delete from maechul_sum where cs_date <= '2025-02-28'",
                  // moved from a later month into the refilled ones, and one out of them
                  "update maechul_sum set cs_date = '2025-01-20' where cs_memo = 'g1'",
-                 insert({"w2", "B", cu("C2"), "2025-02-10", "40", "C2", "다라", "2", "E2",
-                         "이영희"}),
+                 insert(
+                     {"w2", "B", cu("C2"), "2025-02-10", "40", "C2", "다라", "2", "E2", "이영희"}),
                  "update maechul_sum set cs_date = '2025-04-10' where cs_memo = 'w2'",
                  // new in a refilled month
-                 insert({"w3", "A", cu("C1"), "2025-02-11", "30", "C1", "가나", "1", "E1",
-                         "김철수"}),
+                 insert(
+                     {"w3", "A", cu("C1"), "2025-02-11", "30", "C1", "가나", "1", "E1", "김철수"}),
              })
             db::exec(tr, sql);
         datafile::refillMonthSumsUntil(tr, 202502, {true, false, false});
@@ -267,11 +280,101 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
     expectTotalsMatchHeaders(QStringLiteral("a refill of the months up to 2025-02"));
     // Of the later rows only those of the month and day a moved header left (g1's) or joined
     // (w2's) were written.
-    const QStringList was = untouched.split(u','), now = scalar(later).split(u',');
+    static const QRegularExpression between(QStringLiteral("[,/]"));
+    const QStringList was = untouched.split(between), now = scalar(later).split(between);
     int changed = 0;
     for (const QString& v : now)
         if (!was.contains(v)) ++changed;
     EXPECT_EQ(changed, 4) << untouched.toStdString() << "\n" << scalar(later).toStdString();
+}
+
+// Two writers that lock no customer add the first header of one group at once, the first still
+// open when the second writes. Headers of no customer share their group with every save of no
+// customer: neither waits on the other and both count. A customer's header of a kind that moves
+// no balance (a writer that took no lock on the customer) meets the first one's month row at the
+// key: its insert fails rather than being stored with its amount in no group.
+TEST_F(DealTotalsTest, TwoFirstSumsOfAGroupAtOnceBothCountOrTheSecondFails) {
+    const struct {
+        const char* what;
+        QString cuNo;
+        const char* cucode;
+        bool secondStored;
+    } cases[] = {{"headers of no customer", "null", nullptr, true},
+                 {"a customer's headers under no lock", cu("C1"), "C1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction first, second;
+        for (db::Transaction* t : {&first, &second}) {
+            t->defaultDatabase = dm->Sale_Database1;
+            t->params = db::Transaction::writeParams(1);
+            t->startTransaction();
+        }
+        db::exec(first, insert({"k1", "X", c.cuNo, "2025-07-01", "10", c.cucode, "가나", "1", "E1",
+                                "김철수"}));
+        bool stored = true;
+        try {
+            db::exec(second, insert({"k2", "X", c.cuNo, "2025-07-02", "20", c.cucode, "가나", "1",
+                                     "E1", "김철수"}));
+        } catch (const db::DbError&) {
+            stored = false;
+        }
+        first.commit();
+        // What was stored is committed, as a save would commit it.
+        if (stored)
+            second.commit();
+        else
+            second.rollback();
+        EXPECT_EQ(stored, c.secondStored);
+        expectTotalsMatchHeaders(QString::fromLatin1(c.what));
+    }
+}
+
+// A reader puts the rows each save added to a day (and to a loose group) together before it reads,
+// in a transaction that does not wait: a group whose row another transaction holds is left whole
+// as it was, every other one becomes one row or none, and the sums stay those of the headers.
+TEST_F(DealTotalsTest, FoldingPutsEachGroupsRowsTogetherAndLeavesAHeldOneForLater) {
+    exec(trade());
+    exec({insert({"x1", "A", cu("C2"), "2025-01-31", "7", "C2", "다라", "2", "E2", "이영희"}),
+          insert({"x2", "A", "null", "2025-04-01", "8", nullptr, nullptr, "1", "E1", "김철수"}),
+          "update maechul_sum set cs_salesum = 9 where cs_memo = 'n5'",
+          "update maechul_sum set cs_date = '2025-05-01' where cs_memo = 'p1'",
+          "delete from maechul_sum where cs_memo = 'o1'"});
+    const QString manyRows = QStringLiteral(
+        "select (select count(*) from (select dd_date from deal_day group by dd_date, dd_kind "
+        "having count(*) > 1 or sum(dd_count) = 0)) || '/' || (select count(*) from (select "
+        "dl_date from deal_loose group by dl_date, dl_kind, dl_cu_no, dl_cucode, dl_cunick, "
+        "dl_da_no, dl_dacode, dl_daname having count(*) > 1 or sum(dl_count) = 0)) from "
+        "rdb$database");
+    ASSERT_EQ(scalar(manyRows), QStringLiteral("4/3"));
+
+    const auto fold = [&] {
+        db::inOwnTransaction(*dm->Sale_Database1, db::Transaction::snapshotWriteParams(),
+                             [](db::Transaction& tr) {
+                                 db::exec(tr, QStringLiteral("execute procedure "
+                                                             "fold_deal_totals('', '9999-12-31')"));
+                             });
+    };
+    // Another transaction holds the last row of a day that has two.
+    db::Transaction held;
+    held.defaultDatabase = dm->Sale_Database1;
+    held.params = db::Transaction::writeParams(0);
+    held.startTransaction();
+    EXPECT_EQ(db::exec(held, QStringLiteral(
+                                 "update deal_day set dd_won = dd_won where rdb$db_key = (select "
+                                 "max(rdb$db_key) from deal_day where dd_date = '2025-01-31' and "
+                                 "dd_kind = 'A')")),
+              1);
+    ASSERT_NO_THROW(fold());
+    held.rollback();
+    expectTotalsMatchHeaders(QStringLiteral("a fold beside a held row"));
+    EXPECT_EQ(scalar(manyRows), QStringLiteral("1/0"));
+    EXPECT_EQ(scalar("select count(*) from deal_day where dd_date = '2025-01-31' and dd_kind = "
+                     "'A'"),
+              QStringLiteral("3"));
+
+    ASSERT_NO_THROW(fold());
+    expectTotalsMatchHeaders(QStringLiteral("a fold"));
+    EXPECT_EQ(scalar(manyRows), QStringLiteral("0/0"));
 }
 
 // A writer that has the file to itself fills the totals in parts, each in a transaction of its
@@ -279,7 +382,8 @@ TEST_F(DealTotalsTest, EveryRefillOfTheMonthSumsMakesTheTotalsAnew) {
 // customer, and the days; parts that take every number make both tables whole.
 TEST_F(DealTotalsTest, ARefillInPartsMakesBothTablesWhole) {
     exec(trade());
-    const qint64 c2 = scalar(QStringLiteral("select ") + cu("C2") + " from rdb$database").toLongLong();
+    const qint64 c2 =
+        scalar(QStringLiteral("select ") + cu("C2") + " from rdb$database").toLongLong();
     struct Part {
         const char* table;
         std::optional<qint64> from;
@@ -294,8 +398,8 @@ TEST_F(DealTotalsTest, ARefillInPartsMakesBothTablesWhole) {
          {{"D", {}, {}}, {"C", c2, {}}, {"C", {}, c2}}},
         {"a range from the first number beside the part below it",
          {{"C", {}, 1}, {"C", 1, c2}, {"C", c2, {}}, {"D", {}, {}}}},
-        {"a range of no customer between", {{"C", c2 + 1, {}}, {"C", c2, c2 + 1}, {"C", {}, c2},
-                                            {"D", {}, {}}}},
+        {"a range of no customer between",
+         {{"C", c2 + 1, {}}, {"C", c2, c2 + 1}, {"C", {}, c2}, {"D", {}, {}}}},
     };
     for (const auto& c : cases) {
         exec({"update deal_party_month set dp_won = dp_won + 7 where dp_kind = 'A'",

@@ -13,6 +13,7 @@
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealFixture.h"
+#include "schema/DealTotalsCheck.h"
 
 class DealOnOwnServer : public dealtest::DealTest {
   protected:
@@ -42,6 +43,11 @@ class DealOnOwnServer : public dealtest::DealTest {
     void TearDown() override {
         deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
         if (dm) dm->disconnectAll();
+        // Whatever the program did, the file's kept sums equal the headers it left.
+        if (ownServer && ownServer->port() > 0)
+            dealtotalscheck::expectTotalsMatchHeadersAt(ownServer->location(dataFile()),
+                                                        shopaccount::kUser, shopaccount::kPassword,
+                                                        QStringLiteral("the test's saves"));
         ownServer.reset();
         DealTest::TearDown();
     }

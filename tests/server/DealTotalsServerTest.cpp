@@ -1,8 +1,8 @@
 // Two clerks on a served file, signed in as the shop's account, saving deals of different
 // customers on the same new days at the same moment: each save adds its headers to the day's
-// kept totals (deal_day), which the two meet at, and to its customer's month; every save goes
-// through and the kept totals equal the headers saved, then again after each edits and deletes
-// some of his.
+// kept totals (deal_day), rows of its own beside the other clerk's, and to its customer's month;
+// every save goes through and the kept totals equal the headers saved, then again after each
+// edits and deletes some of his.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "deals/DealStore.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 #include "schema/DealTotalsCheck.h"
 
 namespace dealtotalsserver {
@@ -85,8 +86,9 @@ TEST_F(DealTotalsServerTest, TwoClerksSavingOnTheSameNewDaysAtOnceKeepTheTotalsE
 
     // Each day holds both clerks' sales, collections and discounts.
     EXPECT_EQ(testsupport::allRows(a.Sale_Database1,
-                                   QStringLiteral("select dd_kind, count(*), sum(dd_count) from "
-                                                  "deal_day group by 1 order by 1")),
+                                   QStringLiteral("select dd_kind, count(distinct dd_date), "
+                                                  "sum(dd_count) from deal_day group by 1 order "
+                                                  "by 1")),
               (QStringList{QStringLiteral("A|%1|%2").arg(kDays).arg(2 * kDays),
                            QStringLiteral("E|%1|%2").arg(kDays).arg(2 * kDays),
                            QStringLiteral("G|%1|%2").arg(kDays / 2).arg(kDays)}));
@@ -101,6 +103,57 @@ TEST_F(DealTotalsServerTest, TwoClerksSavingOnTheSameNewDaysAtOnceKeepTheTotalsE
                  QStringLiteral("delete from maechul_sum where cs_memo = '1-4'"));
     });
     dealtotalscheck::expectTotalsMatchHeaders(a.Sale_Database1, QStringLiteral("the edits"));
+}
+
+// A date's first header is still open on another attachment (a batch of collections, a slow
+// save, a client cut mid-save) when the second clerk saves a sale of that date to another
+// customer; the first is then committed or rolled back. The second save is stored with its
+// amount in the day's figure either way, and the day's figure is what the headers hold.
+TEST_F(DealTotalsServerTest, ASaveBesideADaysFirstHeaderHeldOpenCountsWhateverBecomesOfIt) {
+    const struct {
+        const char* date;
+        bool commit;
+    } cases[] = {{"2024-08-02", true}, {"2024-08-03", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        db::Transaction held;
+        held.defaultDatabase = a.Sale_Database1;
+        held.params = db::Transaction::writeParams(5);
+        held.startTransaction();
+        db::exec(held,
+                 QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, cs_cucode, cs_cunick, "
+                                "cs_salesum, cs_gbcode_first, cs_memo) values (:d, :cu, 'C0', "
+                                "'거래처0', 777, 'A', 'held')"),
+                 {{QStringLiteral("d"), QString::fromLatin1(c.date)},
+                  {QStringLiteral("cu"), customers[0]}});
+
+        deals::DealDraft d = draft(1, 0);
+        d.date = QString::fromLatin1(c.date);
+        d.settlements.clear();
+        d.discounts.clear();
+        deals::DealStore store(&b);
+        EXPECT_TRUE(store.save(d).ok);
+
+        if (c.commit)
+            held.commit();
+        else
+            held.rollback();
+        const QString day = QStringLiteral(
+            "select coalesce(sum(%1), 0) from %2 where %3 = '%4' "
+            "and %5 = 'A'");
+        EXPECT_EQ(testsupport::firstRow(a.Sale_Database1, day.arg("dd_won", "deal_day", "dd_date",
+                                                                  QLatin1String(c.date), "dd_kind"))
+                      .value(0),
+                  testsupport::firstRow(a.Sale_Database1,
+                                        day.arg("cs_salesum", "maechul_sum", "cs_date",
+                                                QLatin1String(c.date), "cs_gbcode_first"))
+                      .value(0));
+        EXPECT_EQ(testsupport::firstRow(a.Sale_Database1,
+                                        day.arg("cs_salesum", "maechul_sum", "cs_date",
+                                                QLatin1String(c.date), "cs_gbcode_first"))
+                      .value(0),
+                  c.commit ? QStringLiteral("1777") : QStringLiteral("1000"));
+    }
 }
 
 }  // namespace dealtotalsserver

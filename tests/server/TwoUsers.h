@@ -15,6 +15,7 @@
 #include "common/program/UserIni.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/MessageBox.h"
+#include "schema/DealTotalsCheck.h"
 #include "support/TestData.h"
 
 class TwoUsersOnServer : public ::testing::Test {
@@ -44,6 +45,11 @@ class TwoUsersOnServer : public ::testing::Test {
     void TearDown() override {
         a.disconnectAll();
         b.disconnectAll();
+        // Whatever the clerks did, the file's kept sums equal the headers they left.
+        if (!name.isEmpty())
+            dealtotalscheck::expectTotalsMatchHeadersAt(name, shopaccount::kUser,
+                                                        shopaccount::kPassword,
+                                                        QStringLiteral("the test's clerks"));
         QFile::remove(path);
         if (!homeSet_) return;
         if (oldHome_.isEmpty())

@@ -487,12 +487,14 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     bool yearSums = false;
     bool dealTotals = false;
     bool dealYears = false;
+    bool dealLoose = false;
     dm->write([&] {
         WriteQuery run(dm);
         dealnotice::dealsChanged(*dm);
         yearSums = datafile::holdsTable(*dm->Work_Transaction1, "PRODUCT_YEAR");
         dealTotals = datafile::holdsTable(*dm->Work_Transaction1, "DEAL_DAY");
         dealYears = datafile::holdsTable(*dm->Work_Transaction1, "DEAL_PARTY_YEAR");
+        dealLoose = datafile::holdsTable(*dm->Work_Transaction1, "DEAL_LOOSE");
         // The first date of the lines before the deletes, where the shares of the sweep below
         // start: read afterwards, it would itself go through every deleted row on its own.
         firstDate = db::scalar<QString>(*dm->Work_Transaction1,
@@ -618,11 +620,12 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     if (groups.deal && dealTotals)
         tables << QStringLiteral("deal_party_month") << QStringLiteral("deal_day");
     if (groups.deal && dealYears) tables << QStringLiteral("deal_party_year");
+    // The loose rows of the headers no month row holds are few: read whole.
+    if (groups.deal && dealLoose) tables << QStringLiteral("deal_loose");
     collectGarbage(dm, tables,
-                   firstDate.isEmpty()
-                       ? std::vector<GarbageShare>{}
-                       : garbageShares(groups, firstDate, cutOff, lastMonth, yearSums,
-                                       dealTotals, dealYears));
+                   firstDate.isEmpty() ? std::vector<GarbageShare>{}
+                                       : garbageShares(groups, firstDate, cutOff, lastMonth,
+                                                       yearSums, dealTotals, dealYears));
 }
 
 }  // namespace dataerase
