@@ -543,10 +543,20 @@ uint32_t textHash(const char* bytes, uint16_t len) {
     return uint32_t(h >> 32);
 }
 
+// Whether n bytes are alike: compared here, eight at a time, rather than through a call to
+// memcmp, which costs more than the compare itself for the few bytes of a date or a code.
+bool sameBytes(const char* a, const char* b, uint16_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8)
+        if (load8(a) != load8(b)) return false;
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return false;
+    return true;
+}
+
 }  // namespace
 
 bool RowStore::TextSlot::holds(uint32_t h, const char* b, uint16_t n) const {
-    return used && hash == h && len == n && std::memcmp(data(), b, n) == 0;
+    return used && hash == h && len == n && sameBytes(data(), b, n);
 }
 
 void RowStore::TextSlot::take(uint32_t h, const char* b, uint16_t n) {
@@ -584,7 +594,7 @@ QString RowStore::text(int col, const char* cell) const {
     uint16_t len;
     std::memcpy(&len, cell, 2);
     const char* bytes = cell + 2;
-    if (t.last && t.last->len == len && std::memcmp(t.last->data(), bytes, len) == 0) {
+    if (t.last && t.last->len == len && sameBytes(t.last->data(), bytes, len)) {
         t.lastCell = cell;
         return t.last->text;
     }
