@@ -74,7 +74,9 @@ struct ReadQuery : db::ReadQuery {
 
 // ---- the query layer, as windows use it: open, then walk the rows reading fields by name
 
-void queryLayerRead(Sink& s, double& openSeconds, double& walkSeconds) {
+double processSeconds();
+
+void queryLayerRead(Sink& s, double& openSeconds, double& walkSeconds, double& walkCpuSeconds) {
     const auto start = std::chrono::steady_clock::now();
     ReadQuery read;
     db::Query& q = read.q;
@@ -82,6 +84,7 @@ void queryLayerRead(Sink& s, double& openSeconds, double& walkSeconds) {
     q.bind(QStringLiteral("rows"), gRows);
     q.open();
     const auto opened = std::chrono::steady_clock::now();
+    const double openedCpu = processSeconds();
     for (q.first(); !q.eof(); q.next()) {
         s.ints += q.fieldByName(QStringLiteral("ch_no")).asInt64();
         s.textBytes += q.fieldByName(QStringLiteral("ch_date")).asString().size();
@@ -99,6 +102,7 @@ void queryLayerRead(Sink& s, double& openSeconds, double& walkSeconds) {
         ++s.rows;
     }
     const auto walked = std::chrono::steady_clock::now();
+    walkCpuSeconds = processSeconds() - openedCpu;
     openSeconds = std::chrono::duration<double>(opened - start).count();
     walkSeconds = std::chrono::duration<double>(walked - opened).count();
 }
@@ -256,15 +260,16 @@ void BM_MillionLines(benchmark::State& state) {
         std::function<void(Sink&)> read;
         std::vector<double> rates, cpuRates;
     };
-    double openSeconds = 0, walkSeconds = 0;
-    std::vector<double> opens, walks;
+    double openSeconds = 0, walkSeconds = 0, walkCpuSeconds = 0;
+    std::vector<double> opens, walks, walkCpus;
     Contender contenders[] = {
         {"bare client interface", [](Sink& s) { bareRead(s); }, {}, {}},
         {"query layer",
          [&](Sink& s) {
-             queryLayerRead(s, openSeconds, walkSeconds);
+             queryLayerRead(s, openSeconds, walkSeconds, walkCpuSeconds);
              opens.push_back(openSeconds);
              walks.push_back(walkSeconds);
+             walkCpus.push_back(walkCpuSeconds);
          },
          {},
          {}},
@@ -303,13 +308,19 @@ void BM_MillionLines(benchmark::State& state) {
                 c.cpuRates.push_back(double(s.rows) / cpuSeconds);
                 std::fprintf(stderr, "  %s %.0f rows/s (%.0f by cpu)", c.name, c.rates.back(),
                              c.cpuRates.back());
+                if (&c == &contenders[1])
+                    std::fprintf(stderr, ", walk %.3f s (%.3f by cpu)", walks.back(),
+                                 walkCpus.back());
             }
             std::fprintf(stderr, "\n");
         }
     }
-    gMedians = {median(contenders[0].rates),    median(contenders[1].rates),
-                median(contenders[2].rates),    median(contenders[0].cpuRates),
-                median(contenders[1].cpuRates), median(contenders[2].cpuRates),
+    gMedians = {median(contenders[0].rates),
+                median(contenders[1].rates),
+                median(contenders[2].rates),
+                median(contenders[0].cpuRates),
+                median(contenders[1].cpuRates),
+                median(contenders[2].cpuRates),
                 medianRatio(contenders[1].rates, contenders[0].rates),
                 medianRatio(contenders[1].cpuRates, contenders[0].cpuRates)};
     state.counters["bare_rows_per_s"] = gMedians.bare;
@@ -324,6 +335,7 @@ void BM_MillionLines(benchmark::State& state) {
     // Where the query layer's time goes: fetching into the row store, and reading the fields.
     state.counters["query_open_s"] = median(opens);
     state.counters["query_walk_s"] = median(walks);
+    state.counters["query_walk_cpu_s"] = median(walkCpus);
 }
 
 // ---- a ledger read: one customer's deals of a year, headers with their goods lines and
@@ -455,9 +467,10 @@ int suites::queryBench(int argc, char** argv) {
             "(ratio %.3f), one-line layer %.0f rows/s (ratio %.3f)\n",
             m.bareCpu, m.queryCpu, m.queryCpu / m.bareCpu, m.oneLineCpu, m.oneLineCpu / m.bareCpu);
     if (m.bare > 0)
-        std::printf("median of the rounds' own ratios, query layer to bare: %.3f by the clock, "
-                    "%.3f by processor time\n",
-                    m.queryRound, m.queryRoundCpu);
+        std::printf(
+            "median of the rounds' own ratios, query layer to bare: %.3f by the clock, "
+            "%.3f by processor time\n",
+            m.queryRound, m.queryRoundCpu);
     benchmark::Shutdown();
     database.close();
     return 0;

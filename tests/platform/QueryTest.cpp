@@ -292,9 +292,9 @@ TEST_F(QueryTest, EqualTextsReadRowAfterRowAreOneSharedString) {
     EXPECT_EQ(names, (QList<QString>{QStringLiteral("생수 500"), QStringLiteral("생수 500"),
                                      QString(), QStringLiteral("생수 500"),
                                      QStringLiteral("생수 2L"), QStringLiteral("생수 2L")}));
-    EXPECT_EQ(codes, (QList<QString>{QStringLiteral("AB"), QStringLiteral("AB"),
-                                     QStringLiteral("AB"), QStringLiteral("AC"),
-                                     QStringLiteral("AC"), QStringLiteral("AC")}));
+    EXPECT_EQ(codes,
+              (QList<QString>{QStringLiteral("AB"), QStringLiteral("AB"), QStringLiteral("AB"),
+                              QStringLiteral("AC"), QStringLiteral("AC"), QStringLiteral("AC")}));
     EXPECT_TRUE(names[1].isSharedWith(names[0]));
     EXPECT_TRUE(names[3].isSharedWith(names[0]));  // past a NULL
     EXPECT_TRUE(codes[2].isSharedWith(codes[0]));
@@ -361,6 +361,104 @@ TEST_F(QueryTest, TextsMetAgainAreSharedAndAlikeTextsKeptApart) {
     EXPECT_EQ(wrong, 0);
     for (int i = 3; i < 3 * int(alike.size()); ++i)
         EXPECT_TRUE(readCodes[i].isSharedWith(readCodes[i - 3])) << "row " << i + 1;
+}
+
+// Texts of every length, short and long, alike but for one letter, read in an order that keeps
+// taking each other's places among the texts kept for a column: each read is the stored text,
+// read once or twice from a row, whether the rows were read at once or a page at a time, and a
+// read of the same statement after the rows changed sees the new texts.
+TEST_F(QueryTest, TextsOfEveryLengthReadAsStoredWhereverTheyMeet) {
+    const QString eight = QStringLiteral("가나다라마바사아");  // 24 bytes in UTF-8
+    const QStringList kinds{QString(),
+                            QStringLiteral(""),
+                            QStringLiteral("a"),
+                            QStringLiteral("b"),
+                            eight.left(7),
+                            eight.left(7) + u'a',
+                            eight,
+                            QStringLiteral("가나다라마바사자"),
+                            eight + u'a',
+                            eight + u'b',
+                            eight + eight + QStringLiteral("가나다라"),
+                            eight + QStringLiteral("가나다라") + eight,
+                            QStringLiteral("가") + eight + QStringLiteral("가나다") + eight};
+    const QStringList codes{QStringLiteral("A"), QStringLiteral("AB"), QStringLiteral("가  "),
+                            QStringLiteral("  A"), QString()};
+    struct Stored {
+        QString name, code;
+    };
+    QList<Stored> stored;
+    quint32 pick = 7;
+    for (int i = 0; i < 600; ++i) {
+        pick = pick * 1103515245u + 12345u;
+        const QString& code = codes[int((pick >> 8) % quint32(codes.size()))];
+        stored.append({kinds[int((pick >> 16) % quint32(kinds.size()))], code});
+    }
+    w.setSql(QStringLiteral("insert into t (id, name, code) values (:id, :n, :c)"));
+    for (int i = 0; i < stored.size(); ++i) {
+        w.bind(QStringLiteral("id"), i + 1);
+        w.bind(QStringLiteral("n"),
+               stored[i].name.isNull() ? QVariant() : QVariant(stored[i].name));
+        w.bind(QStringLiteral("c"),
+               stored[i].code.isNull() ? QVariant() : QVariant(stored[i].code));
+        w.execSql();
+    }
+    write.commit();
+    // CHAR comes back without its trailing blanks; leading ones stay.
+    auto codeRead = [](const QString& c) {
+        QString t = c;
+        while (t.endsWith(u' ')) t.chop(1);
+        return t;
+    };
+
+    auto readAll = [&](const char* how) {
+        int wrong = 0;
+        for (r.first(); !r.eof(); r.next()) {
+            const Stored& want = stored[r.recNo()];
+            const QString name = r.fieldByName(QStringLiteral("name")).asString();
+            if (name != want.name) ++wrong;
+            if (r.fieldByName(QStringLiteral("name")).asString() != want.name) ++wrong;
+            if (r.fieldByName(QStringLiteral("code")).asString() != codeRead(want.code)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << how;
+    };
+    r.setSql(QStringLiteral("select name, code from t order by id"));
+    r.open();
+    ASSERT_EQ(r.recordCount(), stored.size());
+    readAll("read at once");
+    r.openPartial(100);
+    readAll("the first page");
+    r.fetchMore(-1);
+    ASSERT_EQ(r.recordCount(), stored.size());
+    readAll("every page");
+    r.close();
+    read.commit();
+
+    // The same statement again, its rows where the last read's were, and again once their texts
+    // are others of the same lengths.
+    r.open();
+    readAll("read again");
+    w.setSql(QStringLiteral("update t set name = replace(replace(name, 'a', 'c'), '가', '거')"));
+    w.execSql();
+    write.commit();
+    for (Stored& s : stored) {
+        s.name.replace(u'a', u'c');
+        s.name.replace(QStringLiteral("가"), QStringLiteral("거"));
+    }
+    r.open();
+    readAll("read after the change");
+
+    // One row at a time through one statement: each read's row is stored where the last one's was.
+    r.setSql(QStringLiteral("select name, code from t where id = :id"));
+    int wrong = 0;
+    for (int id = 1; id <= 40; ++id) {
+        r.bind(QStringLiteral("id"), id);
+        r.open();
+        if (r.fieldByName(QStringLiteral("name")).asString() != stored[id - 1].name) ++wrong;
+        if (r.fieldByName(QStringLiteral("code")).asString() != codeRead(stored[id - 1].code))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "one row at a time";
 }
 
 // A read of many rows spans many storage blocks; every row and NULL must come back as stored.
@@ -551,8 +649,9 @@ namespace {
 // its text lies. Names whose texts lie 512 bytes apart all fell on one place of a cache kept by
 // the text's address, and were searched for every row.
 TEST_F(QueryTest, ALoopsNamesAreSearchedOnceWhereverTheirTextLies) {
-    w.setSql(QStringLiteral("insert into t (name, code, amount, qty, dt) values (:n, 'AB', :a, "
-                            ":a, '2026-12-16')"));
+    w.setSql(
+        QStringLiteral("insert into t (name, code, amount, qty, dt) values (:n, 'AB', :a, "
+                       ":a, '2026-12-16')"));
     const int rows = 50;
     for (int i = 0; i < rows; ++i) {
         w.bind(QStringLiteral("n"), QStringLiteral("품목%1").arg(i));
@@ -560,10 +659,10 @@ TEST_F(QueryTest, ALoopsNamesAreSearchedOnceWhereverTheirTextLies) {
         w.execSql();
     }
     write.commit();
-    const QStringList columns{QStringLiteral("id"),     QStringLiteral("name"),
-                              QStringLiteral("code"),   QStringLiteral("amount"),
-                              QStringLiteral("qty"),    QStringLiteral("dt"),
-                              QStringLiteral("memo"),   QStringLiteral("pic")};
+    const QStringList columns{QStringLiteral("id"),   QStringLiteral("name"),
+                              QStringLiteral("code"), QStringLiteral("amount"),
+                              QStringLiteral("qty"),  QStringLiteral("dt"),
+                              QStringLiteral("memo"), QStringLiteral("pic")};
     // Each name's text at its own 512-byte step of one buffer.
     std::vector<char16_t> texts(columns.size() * 256, u'\0');
     QList<QString> names;

@@ -543,13 +543,30 @@ uint32_t textHash(const char* bytes, uint16_t len) {
     return uint32_t(h >> 32);
 }
 
-bool sameText(const char* cell, const char* other, uint16_t len) {
-    uint16_t n;
-    std::memcpy(&n, other, 2);
-    return n == len && std::memcmp(cell + 2, other + 2, len) == 0;
+// Whether n bytes are alike: compared here, eight at a time, rather than through a call to
+// memcmp, which costs more than the compare itself for the few bytes of a date or a code.
+bool sameBytes(const char* a, const char* b, uint16_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8)
+        if (load8(a) != load8(b)) return false;
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return false;
+    return true;
 }
 
 }  // namespace
+
+bool RowStore::TextSlot::holds(uint32_t h, const char* b, uint16_t n) const {
+    return used && hash == h && len == n && sameBytes(data(), b, n);
+}
+
+void RowStore::TextSlot::take(uint32_t h, const char* b, uint16_t n) {
+    if (n > kSlotBytes) longBytes = std::make_unique<char[]>(n);
+    hash = h;
+    len = n;
+    used = true;
+    std::memcpy(n <= kSlotBytes ? bytes : longBytes.get(), b, n);
+    text = QString::fromUtf8(b, n);
+}
 
 void RowStore::growTexts(ColumnTexts& t) {
     const uint32_t size = t.table ? std::min((t.mask + 1) * 4, kTextSlotsMost) : kTextSlotsFirst;
@@ -557,37 +574,42 @@ void RowStore::growTexts(ColumnTexts& t) {
     // The texts made so far move along; two that now share a slot keep the first.
     for (uint32_t i = 0; t.table && i <= t.mask; ++i) {
         TextSlot& old = t.table[i];
-        if (!old.cell) continue;
-        uint16_t len;
-        std::memcpy(&len, old.cell, 2);
-        TextSlot& slot = table[textHash(old.cell + 2, len) & (size - 1)];
-        if (!slot.cell) slot = std::move(old);
+        if (!old.used) continue;
+        TextSlot& slot = table[old.hash & (size - 1)];
+        if (!slot.used) slot = std::move(old);
     }
     t.table = std::move(table);
     t.mask = size - 1;
     t.misses = 0;
     t.last = nullptr;
+    t.lastCell = nullptr;
 }
 
 // A text cell's text: the one read last from the column (a loop meets the same date or class
-// row after row), else one made before from the same bytes, else made now and kept.
+// row after row, and may read a field twice), else one made before from the same bytes, else
+// made now and kept.
 QString RowStore::text(int col, const char* cell) const {
     ColumnTexts& t = texts_[size_t(col)];
+    if (cell == t.lastCell) return t.last->text;
     uint16_t len;
     std::memcpy(&len, cell, 2);
-    if (t.last && (t.last->cell == cell || sameText(cell, t.last->cell, len))) return t.last->text;
+    const char* bytes = cell + 2;
+    if (t.last && t.last->len == len && sameBytes(t.last->data(), bytes, len)) {
+        t.lastCell = cell;
+        return t.last->text;
+    }
     if (!t.table) growTexts(t);
-    const uint32_t hash = textHash(cell + 2, len);
+    const uint32_t hash = textHash(bytes, len);
     TextSlot* slot = &t.table[hash & t.mask];
-    if (!slot->cell || !sameText(cell, slot->cell, len)) {
+    if (!slot->holds(hash, bytes, len)) {
         if (++t.misses > 2 * (t.mask + 1) && t.mask + 1 < kTextSlotsMost) {
             growTexts(t);
             slot = &t.table[hash & t.mask];
         }
-        slot->cell = cell;
-        slot->text = QString::fromUtf8(cell + 2, len);
+        slot->take(hash, bytes, len);
     }
     t.last = slot;
+    t.lastCell = cell;
     return slot->text;
 }
 

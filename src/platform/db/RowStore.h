@@ -143,15 +143,27 @@ class RowStore {
     // instead of made anew. A column's table starts small and grows while new texts keep
     // missing it, up to a bound: a read of a few rows costs no more than before, and a long one
     // finds its products and customers there.
+    // A slot keeps a copy of the bytes it was made from (in the slot, or beside it for a long
+    // text), so that telling a text met before costs no visit to the row it was first read
+    // from: a walk of a long list would otherwise meet a far-away row at each product name.
+    static constexpr uint16_t kSlotBytes = 24;
     struct TextSlot {
-        const char* cell = nullptr;  // the cell it was made from: its length and bytes
         QString text;
+        std::unique_ptr<char[]> longBytes;  // a text of more than kSlotBytes bytes
+        uint32_t hash = 0;
+        uint16_t len = 0;
+        bool used = false;
+        char bytes[kSlotBytes];
+        const char* data() const { return len <= kSlotBytes ? bytes : longBytes.get(); }
+        bool holds(uint32_t h, const char* b, uint16_t n) const;
+        void take(uint32_t h, const char* b, uint16_t n);
     };
     struct ColumnTexts {
         std::unique_ptr<TextSlot[]> table;
         uint32_t mask = 0;    // the number of slots less one
         uint32_t misses = 0;  // since the table last grew
         const TextSlot* last = nullptr;
+        const char* lastCell = nullptr;  // the cell last read, whose text is last's
     };
     static constexpr uint32_t kTextSlotsFirst = 16, kTextSlotsMost = 4096;
     static void growTexts(ColumnTexts& t);
