@@ -66,4 +66,32 @@ int grantToCode(db::Database& database, const QList<SchemaStep>& steps) {
     return int(toRun.size());
 }
 
+QString foreignRightsSql() {
+    // what: ROLE (a role granted to an account), ALL (the right itself), OPTION (its grant
+    // option alone). Every name is quoted with its own double quotes doubled.
+    return QStringLiteral(
+        "select distinct case what when 'ROLE' then 'ROLE ' || obj when 'OPTION' then pw || "
+        "' ' || obj || ' WITH GRANT OPTION' else pw || ' ' || obj || coalesce(' GRANTED BY ' "
+        "|| nullif(grantor, current_user), '') end, iif(user_type = 13, 'ROLE ', '') || holder, "
+        "'revoke ' || case what when 'ROLE' then '\"' || replace(obj, '\"', '\"\"') || '\"' "
+        "else iif(what = 'OPTION', 'grant option for ', '') || pw || ' on ' || kind || '\"' || "
+        "replace(obj, '\"', '\"\"') || '\"' end || ' from ' || decode(user_type, 13, 'role ', 2, "
+        "'trigger ', 5, 'procedure ', 15, 'function ', 18, 'package ', 1, 'view ', 'user ') || "
+        "'\"' || replace(holder, '\"', '\"\"') || '\"' || coalesce(' granted by \"' || "
+        "replace(grantor, '\"', '\"\"') || '\"', '') from (select case when rdb$privilege = "
+        "'M' then iif(rdb$relation_name <> 'RDB$ADMIN' and rdb$user <> 'PUBLIC', 'ROLE', null) "
+        "when rdb$privilege not in ('S', 'I', 'U', 'D', 'R', 'X', 'G') then null when "
+        "rdb$user_type = 13 then 'ALL' when rdb$user = 'PUBLIC' then null when rdb$grantor is "
+        "distinct from current_user then 'ALL' when rdb$user_type = 8 and (rdb$relation_name = "
+        "'WRITER_KEY' or rdb$relation_name starting with 'RDB$' or rdb$relation_name starting "
+        "with 'MON$' or rdb$relation_name starting with 'SEC$') then 'ALL' when rdb$grant_option "
+        "= 1 then 'OPTION' end as what, trim(rdb$relation_name) as obj, trim(rdb$user) as "
+        "holder, rdb$user_type as user_type, trim(rdb$grantor) as grantor, "
+        "decode(rdb$privilege, 'S', 'SELECT', 'I', 'INSERT', 'U', 'UPDATE', 'D', 'DELETE', 'R', "
+        "'REFERENCES', 'X', 'EXECUTE', 'G', 'USAGE', '') as pw, decode(rdb$object_type, 5, "
+        "'procedure ', 7, 'exception ', 14, 'sequence ', 15, 'function ', 18, 'package ', '') "
+        "as kind from rdb$user_privileges where not (rdb$user = current_user and rdb$user_type "
+        "= 8)) where what is not null");
+}
+
 }  // namespace upgrade

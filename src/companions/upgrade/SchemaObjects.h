@@ -24,11 +24,11 @@ struct SchemaStep;
 
 // The file's code and expressions that are not the schema's, and the objects owned by anyone
 // but the administrator signed in ("다른 계정이 소유한 테이블 NAME (OWNER)"), each as "트리거
-// NAME", "프로시저 NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN", "도메인 검사
-// NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's. The engine's
-// own objects are not the file's: its system triggers, and the triggers it makes of a CHECK
-// constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint is
-// judged instead. Reads the catalog only. Throws db::DbError.
+// NAME", "프로시저 NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN",
+// "도메인 검사 NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's.
+// The engine's own objects are not the file's: its system triggers, and the triggers it makes of a
+// CHECK constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint
+// is judged instead. Reads the catalog only. Throws db::DbError.
 QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& steps);
 QStringList foreignObjects(db::Database& database);  // of schemaSteps()
 
@@ -55,7 +55,9 @@ QStringList unknownDataObjects(db::Database& database);  // of schemaSteps()
 // catalog, and every privilege on the file's structure (CREATE, ALTER ANY, DROP ANY, ALTER
 // DATABASE) held by a user, a role or PUBLIC but the administrator signed in, each as "매핑
 // NAME", "권한 RDB$ADMIN → PUBLIC", "권한 ALTER ANY TABLE → QVCLERK", "권한 CREATE TABLE → ROLE
-// R", ... Reads the catalog only.
+// R", ... and the rights on the file's own objects that foreignRightsSql (CodeGrants.h) reads:
+// "권한 ROLE QV_KEYS → QVCLERK", "권한 SELECT WRITER_KEY → ROLE QV_KEYS", ... Reads the catalog
+// only.
 QStringList broughtPrivileges(db::Database& database);
 
 // What making a file safe to write as its administrator did, or why it refused.
