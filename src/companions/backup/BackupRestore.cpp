@@ -685,7 +685,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                      .arg(dataFile, dataPlace(placeAfterRestore(currentPlace, setIni)));
     if (!formerOwner.isEmpty()) lines << upgrade::ownerChangedText(formerOwner);
     if (!privilegesTaken.isEmpty())
-        lines << QStringLiteral("백업의 데이터 파일에 있던 관리자 권한을 없앴습니다: %1")
+        lines << QStringLiteral(
+                     "백업의 데이터 파일에 있던, 프로그램이 주지 않는 매핑과 권한을 없앴습니다: %1")
                      .arg(privilegesTaken.join(QStringLiteral(", ")));
     if (!remade.isEmpty()) lines << upgrade::notAsMadeText(remade);
     if (!keptData.isEmpty())
