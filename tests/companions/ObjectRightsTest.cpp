@@ -69,6 +69,10 @@ QList<Planted> planted() {
         {"a right with its grant option",
          {QStringLiteral("grant select on customer to user qv_shop with grant option")},
          {QStringLiteral("SELECT CUSTOMER WITH GRANT OPTION → QV_SHOP")}},
+        {"a right the scripts do not give the save marks' trigger",
+         {QStringLiteral("grant select, update on %1 to trigger save_mark_bi")},
+         {QStringLiteral("UPDATE %1 → SAVE_MARK_BI")},
+         true},
         {"the administrator's own grant of the key table to the account",
          {QStringLiteral("grant select, update on %1 to user qv_shop")},
          {QStringLiteral("SELECT %1 → QV_SHOP")},
@@ -81,7 +85,7 @@ constexpr char kWitness[] =
     "select count(*) from rdb$user_privileges where (rdb$user_type = 13 and rdb$privilege <> "
     "'M') or (rdb$privilege = 'M' and rdb$relation_name = 'QV_KEYS') or rdb$grantor = "
     "'QV_OTHER' or (rdb$user = 'QV_SHOP' and (rdb$grant_option = 1 or rdb$relation_name = "
-    "'WRITER_KEY'))";
+    "'WRITER_KEY')) or (rdb$user = 'SAVE_MARK_BI' and rdb$relation_name = 'WRITER_KEY')";
 
 class ObjectRightsTest : public testsupport::HomeTest {
   protected:

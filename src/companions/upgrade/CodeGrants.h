@@ -26,7 +26,9 @@ int grantToCode(db::Database& database, const QList<SchemaStep>& steps);
 // account uses it by signing in with the role), every right granted by anyone but the
 // administrator signed in (which he alone cannot see as his own to take), a grant option held
 // by anyone but him (with which the holder gives the right on), and every right an account
-// holds on the writers' keys or on the engine's own tables. Rows of the right's words
+// holds on the writers' keys or on the engine's own tables, and every right a piece of code
+// holds that the db/ scripts do not give it (code runs with its rights, whoever calls it). Rows of
+// the right's words
 // ("SELECT WRITER_KEY", "ROLE QV_KEYS", "SELECT CUSTOMER GRANTED BY OTHER", "SELECT CUSTOMER
 // WITH GRANT OPTION"), its holder ("QVCLERK", "ROLE QV_KEYS", "PUBLIC") and the statement that
 // takes it away, as the administrator signed in. Grants to PUBLIC and of RDB$ADMIN are
