@@ -24,11 +24,11 @@ struct SchemaStep;
 
 // The file's code and expressions that are not the schema's, and the objects owned by anyone
 // but the administrator signed in ("다른 계정이 소유한 테이블 NAME (OWNER)"), each as "트리거
-// NAME", "프로시저 NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN",
-// "도메인 검사 NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's.
-// The engine's own objects are not the file's: its system triggers, and the triggers it makes of a
-// CHECK constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint
-// is judged instead. Reads the catalog only. Throws db::DbError.
+// NAME", "프로시저 NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN", "도메인 검사
+// NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's. The engine's
+// own objects are not the file's: its system triggers, and the triggers it makes of a CHECK
+// constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint is
+// judged instead. Reads the catalog only. Throws db::DbError.
 QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& steps);
 QStringList foreignObjects(db::Database& database);  // of schemaSteps()
 
