@@ -148,8 +148,9 @@ QString foreignRightsSql() {
                "'procedure ', 7, 'exception ', 14, 'sequence ', 15, 'function ', 18, 'package ', "
                "'') "
                "as kind from rdb$user_privileges where not (rdb$user = current_user and "
-               "rdb$user_type "
-               "= 8)) where what is not null")
+               "rdb$user_type = 8) and not (rdb$user_type = 8 and rdb$user = (select mon$owner "
+               "from mon$database)) and rdb$object_type in (0, 5, 7, 13, 14, 15, 18)) where what "
+               "is not null")
         .arg(given.join(QStringLiteral(", ")));
 }
 

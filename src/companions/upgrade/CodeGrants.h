@@ -33,7 +33,8 @@ int grantToCode(db::Database& database, const QList<SchemaStep>& steps);
 // WITH GRANT OPTION"), its holder ("QVCLERK", "ROLE QV_KEYS", "PUBLIC") and the statement that
 // takes it away, as the administrator signed in. Grants to PUBLIC and of RDB$ADMIN are
 // broughtPrivileges' own; the account's rights as the setup grants them (by the administrator,
-// without the option) and the schema's grants to its code are kept.
+// without the option) and the schema's grants to its code are kept, and so are the rights the
+// engine gives the file's owner (whose file is made the administrator's after this).
 QString foreignRightsSql();
 
 }  // namespace upgrade
