@@ -517,6 +517,38 @@ TEST_F(RestoreTest, TheServerComputerKeepsItsServerLinesThroughARestore) {
     EXPECT_FALSE(o.message.contains(QStringLiteral("옮겨 적"))) << o.message.toStdString();
 }
 
+// A clerk's computer reaches its data on another computer's server: the restore writes the set's
+// file here, beside what the program opens, and keeps the server lines. The message heads it as
+// that copy, which the program does not open, never as the data restored.
+TEST_F(RestoreTest, AClerksComputerIsToldTheCopyIsNotTheDataItUses) {
+    writeSet();
+    {
+        os::IniFile ini(userini::iniPath());
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), QStringLiteral("1"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                     QStringLiteral("qv-server-elsewhere/3050"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"),
+                     QStringLiteral("quorvan"));
+        userini::saveOwnerOnly(ini);
+    }
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_TRUE(
+        o.message.startsWith(QStringLiteral("복원완료... 백업의 데이터 파일을 이 컴퓨터의")))
+        << o.message.toStdString();
+    EXPECT_TRUE(o.message.contains(dataFile())) << o.message.toStdString();
+    EXPECT_TRUE(o.message.contains(QStringLiteral("qv-server-elsewhere/3050:quorvan")))
+        << o.message.toStdString();
+    EXPECT_TRUE(o.message.contains(QStringLiteral("이 파일을 열지 않습니다")))
+        << o.message.toStdString();
+    for (const char* restored : {"정상적으로 복원", "데이터 파일과 설정 파일을 복원했습니다"})
+        EXPECT_FALSE(o.message.contains(QString::fromUtf8(restored))) << o.message.toStdString();
+    EXPECT_EQ(
+        os::IniFile(userini::iniPath()).value(QStringLiteral("User"), QStringLiteral("Hostname")),
+        QStringLiteral("qv-server-elsewhere/3050"));
+}
+
 // The set's data file carries index statistics gathered at the backup: a file grown from an
 // empty one otherwise has none.
 TEST_F(RestoreTest, TheSetCarriesIndexStatistics) {

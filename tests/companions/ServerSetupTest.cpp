@@ -31,12 +31,15 @@
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
+#include "companions/OlderFile.h"
 #include "companions/ServerSetupRunFixture.h"
 #include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
+#include "companions/upgrade/CodeGrants.h"
 #include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaObjects.h"
+#include "companions/upgrade/SchemaSteps.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -223,6 +226,8 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     const QList<std::pair<QByteArray, QString>> lines{
         {"schema_code_check", upgrade::foreignCodeSql()},
         {"structure_privileges", upgrade::structurePrivilegesSql()},
+        {"object_rights", upgrade::foreignRightsSql()},
+        {"schema_steps_check", serversetup::lackingStepsSql()},
         {"schema_pieces", upgrade::piecesSql()},
         {"schema_pieces_made", upgrade::madePiecesLines()}};
     for (const auto& [name, value] : lines) {
@@ -903,6 +908,29 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
         password);
 }
 
+// A genuine file that the previous release last upgraded lacks the steps since (the writers'
+// keys and after): its code is that release's, which the grant step cannot judge as this one's.
+// It is sent to the upgrade first, not told it holds code that could run as the administrator.
+TEST_F(ServerSetupRun, AFileOfThePreviousReleaseIsSentToTheUpgradeFirst) {
+    QStringList since;
+    for (const upgrade::SchemaStep& st : upgrade::schemaSteps())
+        if (st.name.left(2).toInt() >= 40) since << st.name;
+    ASSERT_FALSE(since.isEmpty());
+    QFile::remove(data_);
+    ASSERT_NO_THROW(oldfile::makeWithoutSteps(data_, since, {}));
+
+    FakeSystem sys;
+    serversetup::Setup setup(sys, settings());
+    const QList<Step> steps = setup.run([](const QString&) { return true; });
+    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
+    EXPECT_EQ(steps[7].state, Step::State::Failed);
+    EXPECT_TRUE(steps[7].note.contains(QStringLiteral("QuorvanUpgrade")))
+        << steps[7].note.toStdString();
+    EXPECT_TRUE(steps[7].note.contains(since.first())) << steps[7].note.toStdString();
+    EXPECT_FALSE(steps[7].note.contains(QStringLiteral("서버의 관리자 권한으로 실행될 수 있는")))
+        << steps[7].note.toStdString();
+}
+
 // A server that already has an account of the shop's name keeps it with its password (the other
 // computers may sign in with it): the run makes no new password, writes none into the settings
 // file, and says so. The account gets what the program does with the file and no more: no
@@ -928,6 +956,11 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
     // A file whose procedure lost its right to end a lost save's attachment gets it again.
     admin.executeImmediate(
         QStringLiteral("revoke delete on mon$attachments from procedure end_writer_attachment"));
+    // A role with the writers' keys, granted to the account: taken, and named beside the kept
+    // account.
+    admin.executeImmediate(QStringLiteral("create role QV_KEYS"));
+    admin.executeImmediate(QStringLiteral("grant all on writer_key to role QV_KEYS"));
+    admin.executeImmediate(QStringLiteral("grant QV_KEYS to user QUORVAN"));
     admin.close();
 
     FakeSystem sys;
@@ -942,6 +975,10 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
     EXPECT_EQ(steps[7].state, Step::State::Done) << notes.toStdString();
     EXPECT_TRUE(steps[7].note.contains(QStringLiteral("이미 있어 그 암호를 바꾸지 않았습니다")))
         << notes.toStdString();
+    // What was taken away is still said.
+    for (const char* taken :
+         {"ALTER ANY SEQUENCE → QUORVAN", "ROLE QV_KEYS → QUORVAN", "WRITER_KEY → ROLE QV_KEYS"})
+        EXPECT_TRUE(steps[7].note.contains(QString::fromUtf8(taken))) << notes.toStdString();
     EXPECT_TRUE(setup.accountKeptWithoutPassword());
     EXPECT_EQ(setup.newPassword(), QString());
     EXPECT_FALSE(os::IniFile(userini::iniPath())

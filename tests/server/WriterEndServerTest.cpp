@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 #include <memory>
 #include <vector>
 
@@ -83,9 +89,169 @@ class WriterEndServerTest : public TwoUsersOnServer {
             why);
     }
 
+    // What a clerk of the account gets calling the procedure himself with key for writer:
+    // whether it said the attachment was ended.
+    static bool endsWith(Tdbmdl_f& dm, const db::WriterId& writer, const QString& key) {
+        try {
+            return db::inOwnTransaction(*dm.Sale_Database1, db::Transaction::snapshotWriteParams(),
+                                        [&](db::Transaction& tr) {
+                                            const auto r = db::firstRow(
+                                                tr,
+                                                QStringLiteral("select ended from "
+                                                               "end_writer_attachment(:a, :t, :k)"),
+                                                {{QStringLiteral("a"), writer.attachment},
+                                                 {QStringLiteral("t"), writer.transaction},
+                                                 {QStringLiteral("k"), key}});
+                                            return r && r->integer("ended") != 0;
+                                        });
+        } catch (const db::DbError& e) {
+            EXPECT_NE(e.kind(), db::DbError::Kind::ConnectionLost) << e.message().toStdString();
+            return false;
+        }
+    }
+
     Tdbmdl_f c;
     std::vector<std::unique_ptr<db::Transaction>> held_;
 };
+
+namespace {
+
+// A user trace of the shop's account on the server, started with the stock fbsvcmgr as that
+// account (as any clerk's computer can): every statement, procedure and function of the
+// account's attachments, with their inputs.
+class AccountTrace {
+  public:
+    explicit AccountTrace(const QString& dir) {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("fbsvcmgr"));
+        if (tool.isEmpty()) return;
+        const QString conf = dir + QStringLiteral("/trace.conf");
+        QFile f(conf);
+        if (!f.open(QIODevice::WriteOnly)) return;
+        f.write(
+            "database\n{\n\tenabled = true\n\tlog_statement_start = true\n"
+            "\tlog_statement_finish = true\n\tlog_procedure_start = true\n"
+            "\tlog_procedure_finish = true\n\tlog_function_start = true\n"
+            "\tlog_function_finish = true\n\ttime_threshold = 0\n"
+            "\tmax_arg_length = 255\n\tmax_arg_count = 100\n}\n");
+        f.close();
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(tool, {QStringLiteral(QUORVAN_TEST_FBSERVER) + QStringLiteral(":service_mgr"),
+                        QStringLiteral("-user"), shopaccount::kUser, QStringLiteral("-password"),
+                        shopaccount::kPassword, QStringLiteral("action_trace_start"),
+                        QStringLiteral("trc_cfg"), conf});
+        started_ = p_.waitForStarted() && waitFor(QStringLiteral("started"));
+    }
+    ~AccountTrace() {
+        p_.kill();
+        p_.waitForFinished();
+    }
+    bool started() const { return started_; }
+    // Reads the trace until it holds text (bounded, so that a trace that never shows it fails
+    // the test rather than hanging it). Whether it did.
+    bool waitFor(const QString& text) {
+        const QDeadlineTimer bound(120000);
+        while (!out_.contains(text)) {
+            if (p_.state() == QProcess::NotRunning || bound.hasExpired()) return false;
+            p_.waitForReadyRead(1000);
+            out_ += QString::fromUtf8(p_.readAll());
+        }
+        return true;
+    }
+    const QString& text() const { return out_; }
+    // Every value the trace shows that could be a key: each quoted input, and each word of
+    // letters and digits long enough to be one.
+    QSet<QString> values() const {
+        QSet<QString> out;
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        static const QRegularExpression word(QStringLiteral("[0-9A-Za-z]{16,}"));
+        for (auto it = quoted.globalMatch(out_); it.hasNext();) out << it.next().captured(1);
+        for (auto it = word.globalMatch(out_); it.hasNext();) out << it.next().captured(0);
+        return out;
+    }
+
+  private:
+    QProcess p_;
+    QString out_;
+    bool started_ = false;
+};
+
+QString digestOf(const QString& key) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key.toLatin1(), QCryptographicHash::Sha256).toHex());
+}
+
+}  // namespace
+
+// A clerk traces the account while another notes his key and writes, and tries every value the
+// trace shows: nothing ends the writer's attachment. The key goes on the wire only when its own
+// program ends its old attachment, and is spent by then: the trace shows it, and it ends no
+// other attachment, nor a later one of the same clerk.
+TEST_F(WriterEndServerTest, AClerkTracingTheAccountCannotEndAnotherClerksAttachment) {
+    AccountTrace trace(home_.path());
+    ASSERT_TRUE(trace.started()) << trace.text().toStdString();
+
+    const QString bk = data::noteWriterKey(*b.Sale_Database1);
+    ASSERT_FALSE(bk.isEmpty());
+    const db::WriterId bw = openWriter(b);
+    // The note is in the trace, with its input: the trace shows what the wire carries.
+    ASSERT_TRUE(trace.waitFor(digestOf(bk))) << trace.text().toStdString();
+    EXPECT_FALSE(trace.text().contains(bk, Qt::CaseInsensitive));
+
+    QSet<QString> read = trace.values();
+    read << digestOf(bk) << digestOf(bk).toUpper();
+    ASSERT_GT(read.size(), 2);
+    for (const QString& v : read) EXPECT_FALSE(endsWith(a, bw, v)) << v.toStdString();
+    EXPECT_TRUE(attached(bw.attachment));
+    EXPECT_TRUE(answers(b));
+
+    // b's program ends its old attachment from a new one, giving its key: the trace shows the
+    // key now, spent. c's attachment and b's next one stay whatever a clerk tries with it.
+    Tdbmdl_f b2;
+    ASSERT_NO_THROW(b2.connectMain(name));
+    data::Untold why = data::Untold::NoConnection;
+    EXPECT_EQ(data::lookUp(b2,
+                           data::afterWriterEnded(
+                               bw, 20, [](db::Transaction&) { return false; }, std::nullopt, bk),
+                           &why),
+              data::Landed::No);
+    EXPECT_FALSE(attached(bw.attachment));
+    ASSERT_TRUE(trace.waitFor(bk)) << trace.text().toStdString();
+
+    const QString ck = data::noteWriterKey(*c.Sale_Database1);
+    const QString b2k = data::noteWriterKey(*b2.Sale_Database1);
+    ASSERT_FALSE(ck.isEmpty());
+    ASSERT_FALSE(b2k.isEmpty());
+    const db::WriterId cw = openWriter(c), b2w = openWriter(b2);
+    ASSERT_TRUE(trace.waitFor(digestOf(b2k))) << trace.text().toStdString();
+    read = trace.values();
+    EXPECT_TRUE(read.contains(bk));
+    for (const QString& v : read)
+        for (const db::WriterId& w : {cw, b2w}) EXPECT_FALSE(endsWith(a, w, v)) << v.toStdString();
+    EXPECT_TRUE(attached(cw.attachment));
+    EXPECT_TRUE(attached(b2w.attachment));
+    EXPECT_TRUE(answers(c));
+    EXPECT_TRUE(answers(b2));
+    held_.clear();
+    b2.disconnectAll();
+}
+
+// A key given is spent, whatever the call finds: given with a pair that does not hold (the
+// trace shows it from then on), it ends nothing after, not even with the right pair.
+TEST_F(WriterEndServerTest, AKeyGivenOnceEndsNothingAfter) {
+    const QString ck = data::noteWriterKey(*c.Sale_Database1);
+    ASSERT_FALSE(ck.isEmpty());
+    const db::WriterId cw = openWriter(c);
+    EXPECT_FALSE(endsWith(a, {cw.attachment, cw.transaction + 100000}, ck));
+    EXPECT_TRUE(attached(cw.attachment));
+    EXPECT_FALSE(endsWith(a, cw, ck));
+    EXPECT_TRUE(attached(cw.attachment));
+    EXPECT_TRUE(answers(c));
+    // Its own program's look-up cannot end it with the spent key either: it is told so.
+    data::Untold why = data::Untold::NoConnection;
+    EXPECT_EQ(lookUp(cw, false, &why, ck), data::Landed::Unknown);
+    EXPECT_EQ(why, data::Untold::NoRight);
+    EXPECT_TRUE(attached(cw.attachment));
+}
 
 TEST_F(WriterEndServerTest, TheShopAccountEndsOnlyTheAttachmentThatOwnsTheTransaction) {
     const QString bk = data::noteWriterKey(*b.Sale_Database1);
@@ -147,10 +313,9 @@ TEST_F(WriterEndServerTest, AnotherClerkOfTheAccountCannotEndAWritersAttachment)
     ASSERT_NO_THROW(b.write([] {}));
     const db::WriterId bw = openWriter(b);
     const auto readBy = [](Tdbmdl_f& dm, const QString& sql, const db::Params& params = {}) {
-        return db::inOwnTransaction(*dm.Sale_Database1, db::Transaction::readCommittedParams(),
-                                    [&](db::Transaction& tr) {
-                                        return db::scalar<qint64>(tr, sql, params).value_or(0);
-                                    });
+        return db::inOwnTransaction(
+            *dm.Sale_Database1, db::Transaction::readCommittedParams(),
+            [&](db::Transaction& tr) { return db::scalar<qint64>(tr, sql, params).value_or(0); });
     };
     // What the forger reads: the open transaction of b's attachment.
     const qint64 tra = readBy(c,
@@ -171,7 +336,8 @@ TEST_F(WriterEndServerTest, AnotherClerkOfTheAccountCannotEndAWritersAttachment)
                                                    "'END_WRITER_ATTACHMENT' and "
                                                    "rdb$parameter_type = 0"));
     ASSERT_GE(inputs, 2);
-    for (const QVariant& key : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("mine"))}) {
+    for (const QVariant& key :
+         {QVariant(), QVariant(QString()), QVariant(QStringLiteral("mine"))}) {
         SCOPED_TRACE(key.isNull() ? "no key" : key.toString().isEmpty() ? "empty" : "his own");
         try {
             c.write([&] {

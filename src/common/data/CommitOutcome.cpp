@@ -85,8 +85,8 @@ bool endWriter(db::Database& d, const db::WriterId& w, const QString& key, int s
     if (!w.known()) return false;
     const db::Params pair{{QStringLiteral("a"), w.attachment},
                           {QStringLiteral("t"), w.transaction}};
-    const db::Params keyed = pair + db::Params{{QStringLiteral("k"), key.isEmpty() ? QVariant()
-                                                                                   : QVariant(key)}};
+    const db::Params keyed =
+        pair + db::Params{{QStringLiteral("k"), key.isEmpty() ? QVariant() : QVariant(key)}};
     // Its attachment is ended in the same step that finds the transaction open on it, and only
     // then: the clerks share one account, and a pair that is stale (a file restored from an older
     // copy counts again) must not end another clerk's attachment. An open transaction is then
@@ -94,15 +94,20 @@ bool endWriter(db::Database& d, const db::WriterId& w, const QString& key, int s
     // way no later commit of it can come. The shop's account may not delete from
     // mon$attachments: the file's procedure does it for it, for the holder of the key noted for
     // that attachment alone.
+    // The key is given only where the attachment is found holding the transaction: the server
+    // spends it as it comes (a trace of the shared account shows it from then on), so a first
+    // call without it asks, and a stale pair never costs the key.
     bool open = false;
     try {
         open = db::inOwnTransaction(
             d, db::Transaction::snapshotWriteParams(), [&](db::Transaction& tr) {
-                const std::optional<db::Row> r =
-                    db::firstRow(tr,
-                                 QStringLiteral("select listed, ended from "
-                                                "end_writer_attachment(:a, :t, :k)"),
-                                 keyed);
+                const QString sql =
+                    QStringLiteral("select listed, ended from end_writer_attachment(:a, :t, :k)");
+                std::optional<db::Row> r =
+                    db::firstRow(tr, sql, pair + db::Params{{QStringLiteral("k"), QVariant()}});
+                if (r && r->integer("listed") != 0 && r->integer("ended") == 0 && !key.isEmpty() &&
+                    w.attachment != d.attachmentId())
+                    r = db::firstRow(tr, sql, keyed);
                 const bool listed = r && r->integer("listed") != 0;
                 // Open, and not for this program to end: its key was never noted (an account
                 // not granted the step), or it is not the writer's.
@@ -188,8 +193,7 @@ LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedChec
     };
 }
 
-void endBrokenWrite(db::Database& d, const db::WriterId& writer, const QString& key,
-                    int seconds) {
+void endBrokenWrite(db::Database& d, const db::WriterId& writer, const QString& key, int seconds) {
     endWriter(d, writer, key, seconds);
 }
 

@@ -390,19 +390,18 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     // The file written is the one the program opens after the restore: a file of another name
     // written beside it would be told restored while the program goes on with the old data.
     const QString opened = fileOfThisComputer(placeAfterRestore(currentPlace, setIni));
-    const QString dataFile = opened.isEmpty()
-                                 ? QDir(target_).absoluteFilePath(QLatin1String(kDataFileName))
-                                 : opened;
+    const QString dataFile =
+        opened.isEmpty() ? QDir(target_).absoluteFilePath(QLatin1String(kDataFileName)) : opened;
     if (!opened.isEmpty() && !sameFolder(QFileInfo(opened).absolutePath(), target_)) {
-        o.message = QStringLiteral(
-                        "프로그램은 설정 파일(User.ini)의 Datalocation에 적힌 데이터 파일 %1 "
-                        "엽니다. 선택한 복원 위치 %2에 복원하면 프로그램이 열지 않는 %3에 쓰게 "
-                        "되므로 복원하지 않았습니다.\n복원할 위치를 %4 고르십시오. 현재 "
-                        "데이터는 그대로입니다.")
-                        .arg(text::withParticle(opened, text::Particle::Object), target_,
-                             QDir(target_).absoluteFilePath(QFileInfo(opened).fileName()),
-                             text::withParticle(QFileInfo(opened).absolutePath(),
-                                                text::Particle::Toward));
+        o.message =
+            QStringLiteral(
+                "프로그램은 설정 파일(User.ini)의 Datalocation에 적힌 데이터 파일 %1 "
+                "엽니다. 선택한 복원 위치 %2에 복원하면 프로그램이 열지 않는 %3에 쓰게 "
+                "되므로 복원하지 않았습니다.\n복원할 위치를 %4 고르십시오. 현재 "
+                "데이터는 그대로입니다.")
+                .arg(text::withParticle(opened, text::Particle::Object), target_,
+                     QDir(target_).absoluteFilePath(QFileInfo(opened).fileName()),
+                     text::withParticle(QFileInfo(opened).absolutePath(), text::Particle::Toward));
         return o;
     }
     const QString work = QStringLiteral("복원");
@@ -497,7 +496,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             }
             privilegesTaken = safe.removed;
             remade = safe.notAsMade;
-            if (const QString m = takeOwnershipAndGrant(d, &formerOwner, &o.details); !m.isEmpty()) {
+            if (const QString m = takeOwnershipAndGrant(d, &formerOwner, &o.details);
+                !m.isEmpty()) {
                 o.message = m;
                 return o;
             }
@@ -652,12 +652,25 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                        setPlace.isEmpty() ? QStringLiteral("(위치 없음)") : setPlace)
             : QString();
     QStringList lines;
-    lines << (setIni.isEmpty()
-                  ? QStringLiteral("복원완료... 데이터 파일을 복원했습니다.\n백업 위치에 설정 파일"
-                                   "(user.ini)이 없어 설정은 그대로입니다.")
-              : keptServer.isEmpty()
-                  ? QStringLiteral("복원완료... 정상적으로 복원 되었습니다.")
-                  : QStringLiteral("복원완료... 데이터 파일과 설정 파일을 복원했습니다."));
+    // A computer whose data is on a server (a clerk's) goes on with the server's data: the file
+    // written here is a copy beside it that the program does not open, and is headed so.
+    const bool besideServer =
+        opened.isEmpty() && !currentPlace.hostname.trimmed().isEmpty() &&
+        !thiscomputer::isHost(currentPlace.hostname, backupset::computerName());
+    if (besideServer)
+        lines << QStringLiteral(
+                     "복원완료... 백업의 데이터 파일을 이 컴퓨터의 %1에 복사해 두었습니다.\n이 "
+                     "컴퓨터의 쿼르반은 데이터 서버(%2)의 데이터를 쓰므로 이 파일을 열지 "
+                     "않습니다. 서버의 데이터를 복원하려면 서버 컴퓨터에서 복원하십시오.")
+                     .arg(dataFile, dataPlace(currentPlace));
+    else
+        lines << (setIni.isEmpty()
+                      ? QStringLiteral(
+                            "복원완료... 데이터 파일을 복원했습니다.\n백업 위치에 설정 파일"
+                            "(user.ini)이 없어 설정은 그대로입니다.")
+                  : keptServer.isEmpty()
+                      ? QStringLiteral("복원완료... 정상적으로 복원 되었습니다.")
+                      : QStringLiteral("복원완료... 데이터 파일과 설정 파일을 복원했습니다."));
     if (!account.isEmpty())
         lines << QStringLiteral(
                      "가게의 데이터베이스 계정 %1에 복원한 데이터 파일의 권한을 "
@@ -665,14 +678,15 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                      .arg(account);
     // A data location this program cannot follow to a file (a server's alias, another
     // computer's path): the file written is named, to be checked against it.
-    if (opened.isEmpty())
+    if (opened.isEmpty() && !besideServer)
         lines << QStringLiteral(
                      "복원한 데이터 파일은 %1입니다. 설정 파일(User.ini)의 데이터 위치(%2)가 이 "
                      "파일인지 확인하십시오.")
                      .arg(dataFile, dataPlace(placeAfterRestore(currentPlace, setIni)));
     if (!formerOwner.isEmpty()) lines << upgrade::ownerChangedText(formerOwner);
     if (!privilegesTaken.isEmpty())
-        lines << QStringLiteral("백업의 데이터 파일에 있던 관리자 권한을 없앴습니다: %1")
+        lines << QStringLiteral(
+                     "백업의 데이터 파일에 있던, 프로그램이 주지 않는 매핑과 권한을 없앴습니다: %1")
                      .arg(privilegesTaken.join(QStringLiteral(", ")));
     if (!remade.isEmpty()) lines << upgrade::notAsMadeText(remade);
     if (!keptData.isEmpty())

@@ -16,8 +16,10 @@
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerConfig.h"
+#include "companions/upgrade/CodeGrants.h"
 #include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaObjects.h"
+#include "companions/upgrade/SchemaSteps.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/ChildProcess.h"
@@ -56,6 +58,12 @@ QString withSchemaCodeCheck(QString script) {
     };
     fill(QStringLiteral("schema_code_check"), sql);
     fill(QStringLiteral("structure_privileges"), upgrade::structurePrivilegesSql());
+    fill(QStringLiteral("object_rights"), upgrade::foreignRightsSql());
+    try {
+        fill(QStringLiteral("schema_steps_check"), lackingStepsSql());
+    } catch (const std::exception&) {
+        // The scripts unreadable: the judgement below refuses every file, saying so.
+    }
     // Where a new file cannot be made to compare with, a piece no file holds alike is named.
     QString pieces, made;
     try {
@@ -102,6 +110,50 @@ QString grantStatement(const QString& account, QString* error) {
         return {};
     }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// A step marked otherwise than by an object (a column's length, an index gone) is not asked.
+QString lackingStepsSql() {
+    QStringList parts;
+    for (const upgrade::SchemaStep& step : upgrade::stepsAfterMigration(upgrade::schemaSteps())) {
+        const upgrade::StepMarker m = upgrade::markerOf(step);
+        using K = upgrade::StepMarker::Kind;
+        QString exists;
+        switch (m.kind) {
+            case K::Relation:
+                exists =
+                    QStringLiteral("select 1 from rdb$relations where rdb$relation_name = '%1'");
+                break;
+            case K::Index:
+                exists = QStringLiteral("select 1 from rdb$indices where rdb$index_name = '%1'");
+                break;
+            case K::Generator:
+                exists =
+                    QStringLiteral("select 1 from rdb$generators where rdb$generator_name = '%1'");
+                break;
+            case K::Trigger:
+                exists = QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = '%1'");
+                break;
+            case K::Function:
+                exists = QStringLiteral(
+                    "select 1 from rdb$functions where rdb$function_name = "
+                    "'%1' and rdb$package_name is null");
+                break;
+            case K::Procedure:
+                exists = QStringLiteral(
+                    "select 1 from rdb$procedures where rdb$procedure_name = "
+                    "'%1' and rdb$package_name is null");
+                break;
+            default:
+                continue;
+        }
+        // The names are the scripts' own: letters, digits, _ and $.
+        parts << QStringLiteral(
+                     "select cast('%1' as varchar(63)) from rdb$database where not "
+                     "exists (%2)")
+                     .arg(step.name, exists.arg(m.name));
+    }
+    return parts.join(QStringLiteral(" union all "));
 }
 
 QString installCommand() {
@@ -389,10 +441,18 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
     if (!password.isEmpty() && keptLine.match(output).hasMatch()) {
         password.clear();
         keptWithout_ = true;
-        dbuser->note = QStringLiteral(
-                           "데이터베이스 서버에 계정 %1 이미 있어 그 암호를 바꾸지 않았습니다. "
-                           "User.ini의 [User]에 DbUser와 그 계정의 DbPassword를 적으십시오")
-                           .arg(text::withParticle(s_.dbUser, text::Particle::Subject));
+        // What the step took away from the file stays said; the script's own sentence on the
+        // kept account gives way to the one that says what to write.
+        QString said = dbuser->note;
+        if (const qsizetype at = said.indexOf(QStringLiteral("이미 있는 계정 ")); at >= 0)
+            said.truncate(at);
+        said = said.trimmed();
+        const QString kept =
+            QStringLiteral(
+                "데이터베이스 서버에 계정 %1 이미 있어 그 암호를 바꾸지 않았습니다. "
+                "User.ini의 [User]에 DbUser와 그 계정의 DbPassword를 적으십시오")
+                .arg(text::withParticle(s_.dbUser, text::Particle::Subject));
+        dbuser->note = said.isEmpty() ? kept : said + u' ' + kept;
     }
     // The account the script made is the one the program signs in with from now on.
     if (dbuser->state == Step::State::Done && !password.isEmpty()) {

@@ -41,6 +41,11 @@ class DebianSystem : public System {
 // The privileged script built into the program (setup-server.sh of its sources), and the shell
 // it is run with, as "/bin/sh -c <script> setup-server.sh <arguments>".
 QString builtInScript();
+
+// The statement whose rows name the steps of the db/ scripts (after the migration) that a file
+// lacks, each told by the object it makes first, as the upgrade tells them: the script refuses
+// such a file and sends it to QuorvanUpgrade. Throws where the scripts cannot be read.
+QString lackingStepsSql();
 inline constexpr char kShell[] = "/bin/sh";
 // The script's SHA-256, in hex, as the command shown names it.
 QString scriptDigest(const QString& script);

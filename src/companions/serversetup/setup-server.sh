@@ -93,6 +93,13 @@ grant_sql() {
   structure_revokes=""
   [ -n "$structure_privileges" ] && structure_revokes="  FOR SELECT s FROM ($structure_privileges) AS x (w, h, s) INTO :s DO
     EXECUTE STATEMENT s;"
+  # One right may go with another taken before it (a role's with the role): each alone.
+  [ -n "$object_rights" ] && structure_revokes="$structure_revokes
+  FOR SELECT s FROM ($object_rights) AS x (w, h, s) INTO :s DO
+  BEGIN
+    EXECUTE STATEMENT s;
+    WHEN ANY DO BEGIN END
+  END"
   printf '%s\n' "EXECUTE BLOCK AS
   DECLARE n VARCHAR(127);
   DECLARE w VARCHAR(127);
@@ -131,8 +138,14 @@ $structure_revokes
       EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON WRITER_KEY TO PROCEDURE NOTE_WRITER_KEY';
     IF (EXISTS (SELECT 1 FROM rdb\$procedures
                 WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT' AND rdb\$package_name IS NULL)) THEN
-      EXECUTE STATEMENT 'GRANT SELECT, DELETE ON WRITER_KEY TO PROCEDURE END_WRITER_ATTACHMENT';
+      EXECUTE STATEMENT 'GRANT SELECT, UPDATE, DELETE ON WRITER_KEY TO PROCEDURE END_WRITER_ATTACHMENT';
   END
+  IF (EXISTS (SELECT 1 FROM rdb\$functions
+              WHERE rdb\$function_name = 'WRITER_KEY_DIGEST' AND rdb\$package_name IS NULL)
+      AND EXISTS (SELECT 1 FROM rdb\$procedures
+                  WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT'
+                    AND rdb\$package_name IS NULL)) THEN
+    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION WRITER_KEY_DIGEST TO PROCEDURE END_WRITER_ATTACHMENT';
   BEGIN
     EXECUTE STATEMENT 'REVOKE ALL ON WRITER_KEY FROM USER $account';
     WHEN ANY DO BEGIN END
@@ -186,6 +199,14 @@ schema_code_check=''
 # make_db_user names them.
 structure_privileges=''
 
+# The rights on the file's own objects that neither the program's scripts nor this script give,
+# as the upgrade and the restore read them: a role's rights and every role granted to an
+# account, rights granted by another user than the administrator, grant options, and an
+# account's rights on the writers' keys or the engine's tables; rows of the right's words, its
+# holder and the statement that takes it away. Filled in by the program like the lines above;
+# grant_sql takes them away and make_db_user names them.
+object_rights=''
+
 # The schema's own pieces of code and expressions as the served file holds them, and as a new
 # file made from the program's db/ scripts holds them: a statement whose rows are a piece's key, a
 # part number and the part (binary, which isql shows as hexadecimal digits), and one line per
@@ -220,6 +241,27 @@ $schema_pieces;"; then
     paste -s -d ',' - | sed 's/,/, /g')
   [ -z "$changed" ] && return 0
   fail dbuser "데이터 파일의 다음 코드가 이름은 프로그램의 것이지만 프로그램이 만드는 것과 달라(트리거의 종류나 테이블, 순서, 내용, 검사 제약이나 기본값의 식) 권한을 주지 않았습니다: $changed. 서버의 관리자 권한으로 실행될 수 있는 코드입니다. 모든 컴퓨터의 쿼르반을 끝낸 뒤 데이터 파일 업그레이드(QuorvanUpgrade)를 실행하면 프로그램의 것으로 다시 만들어집니다. 그런 다음 [시작]을 다시 누르십시오"
+  return 1
+}
+
+# The steps of the program's db/ scripts a file lacks, told by the object each step makes first:
+# rows of the step's file name. Filled in by the program; empty, nothing is looked at.
+schema_steps_check=''
+
+# Refuses a file that an earlier release last upgraded (it lacks steps of the program's scripts):
+# its code is that release's, which the checks below would call foreign or changed, and the
+# program needs what the steps add. QuorvanUpgrade brings it up to date first. Needs admin_sql.
+refuse_older_file() {
+  [ -n "$schema_steps_check" ] || return 0
+  if ! admin_sql "SET HEADING OFF;
+SELECT TRIM(s) FROM ($schema_steps_check) AS x (s);"; then
+    fail dbuser "데이터 파일을 확인하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+    return 1
+  fi
+  lacking=$(printf '%s\n' "$out" | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d' | paste -s -d ',' - |
+    sed 's/,/, /g')
+  [ -z "$lacking" ] && return 0
+  fail dbuser "데이터 파일이 이 프로그램보다 앞선 판으로 업그레이드되어 있어(빠진 단계: $lacking) 권한을 주지 않았습니다. 모든 컴퓨터의 쿼르반을 끝낸 뒤 데이터 파일 업그레이드(QuorvanUpgrade)를 먼저 실행하십시오. 그런 다음 [시작]을 다시 누르십시오"
   return 1
 }
 
@@ -603,6 +645,7 @@ make_db_user() {
   admin=${admin#\"}; admin=${admin%\"}
   if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
   isql=$(command -v isql-fb || command -v isql) || { fail dbuser "isql-fb가 없습니다"; return 1; }
+  refuse_older_file || return 1
   refuse_foreign_code || return 1
   refuse_changed_code || return 1
   # The file's owner has every right on it, whatever is granted: a file the shop's account owns
@@ -641,6 +684,16 @@ SELECT TRIM(w) || '|' || TRIM(h) FROM ($structure_privileges) AS x (w, h, s);"; 
     taken=$(printf '%s\n' "$out" | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d' -e 's/|/ → /' |
       sort -u | paste -s -d ',' - | sed 's/,/, /g')
   fi
+  rights_taken=""
+  if [ -n "$object_rights" ]; then
+    if ! admin_sql "SET HEADING OFF;
+SELECT TRIM(w) || '|' || TRIM(h) FROM ($object_rights) AS x (w, h, s);"; then
+      fail dbuser "서버에 접속하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+      return 1
+    fi
+    rights_taken=$(printf '%s\n' "$out" | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d' -e 's/|/ → /' |
+      sort -u | paste -s -d ',' - | sed 's/,/, /g')
+  fi
   create=""
   case $count in
     0) create="CREATE USER $db_user PASSWORD '$db_password' USING PLUGIN Srp;
@@ -661,6 +714,7 @@ COMMIT;
   fi
   note=""
   [ -n "$taken" ] && note="데이터 파일의 구조를 바꾸는 다음 권한은 관리자만 가져야 하므로 없앴습니다: $taken."
+  [ -n "$rights_taken" ] && note="$note${note:+ }프로그램이 주지 않는 다음 권한(역할, 다른 계정이 준 권한, 다시 줄 수 있는 권한, 작성 키와 엔진 테이블의 권한)은 없앴습니다: $rights_taken."
   [ -z "$create" ] && note="$note${note:+ }이미 있는 계정 $db_user의 암호는 바꾸지 않았습니다"
   ok dbuser "$note"
 }

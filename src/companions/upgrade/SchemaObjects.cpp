@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "companions/upgrade/CodeGrants.h"
 #include "companions/upgrade/SchemaGate.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/UpgradeTarget.h"
@@ -617,10 +618,13 @@ QList<Brought> brought(db::Database& database) {
             }
             out.append({QStringLiteral("권한 %1 → %2").arg(object, user), revoke});
         }
-        for (const db::Row& r : db::rows(tr, QString::fromLatin1(kStructurePrivileges)))
-            out.append({QStringLiteral("권한 %1 → %2")
-                            .arg(r.field(0).asString().trimmed(), r.field(1).asString().trimmed()),
-                        r.field(2).asString()});
+        for (const QString& rights :
+             {QString::fromLatin1(kStructurePrivileges), foreignRightsSql()})
+            for (const db::Row& r : db::rows(tr, rights))
+                out.append(
+                    {QStringLiteral("권한 %1 → %2")
+                         .arg(r.field(0).asString().trimmed(), r.field(1).asString().trimmed()),
+                     r.field(2).asString()});
     });
     return out;
 }

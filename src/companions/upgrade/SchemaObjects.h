@@ -57,7 +57,9 @@ QStringList unknownDataObjects(db::Database& database);  // of schemaSteps()
 // catalog, and every privilege on the file's structure (CREATE, ALTER ANY, DROP ANY, ALTER
 // DATABASE) held by a user, a role or PUBLIC but the administrator signed in, each as "매핑
 // NAME", "권한 RDB$ADMIN → PUBLIC", "권한 ALTER ANY TABLE → QVCLERK", "권한 CREATE TABLE → ROLE
-// R", ... Reads the catalog only.
+// R", ... and the rights on the file's own objects that foreignRightsSql (CodeGrants.h) reads:
+// "권한 ROLE QV_KEYS → QVCLERK", "권한 SELECT WRITER_KEY → ROLE QV_KEYS", ... Reads the catalog
+// only.
 QStringList broughtPrivileges(db::Database& database);
 
 // What making a file safe to write as its administrator did, or why it refused.
