@@ -472,4 +472,37 @@ TEST_F(CashBookTest, ARowReDatedBetweenPagesIsListedOnceAsItStood) {
     }
 }
 
+// A list part read when the link broke: another window's first read after the break reads on the
+// attachment made anew, as it would without the list; the list itself is not read on at another
+// moment, neither at its next page nor later, and says so in Korean.
+TEST_F(CashBookTest, AListCutByABreakIsNotReadOnAtAnotherMoment) {
+    for (int i = 0; i < 5; ++i)
+        exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last, "
+                      "su_bo_no, su_write_no) values ('2011-01-0%1', 100, 'I', '1', %2, %2)")
+                  .arg(i + 1)
+                  .arg(bookA.no)});
+    CashBookPager pager(dm, bookA.no, "2011-01-01", "2011-01-31", 2);
+    std::vector<CashRow> rows;
+    pager.next(rows);
+    ASSERT_FALSE(pager.atEnd());
+    testsupport::breakLink(dataFile());
+    EXPECT_EQ(
+        db::scalar<int>(*dm->List_Transaction1,
+                        QString("select count(*) from sugum where su_bo_no = %1").arg(bookA.no)),
+        5);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            pager.next(rows);
+            ADD_FAILURE() << "read on at another moment";
+        } catch (const db::DbError& e) {
+            if (attempt == 1) {
+                EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost);
+                EXPECT_TRUE(e.message().contains(QStringLiteral("다시 조회하십시오")));
+            }
+        }
+    }
+    EXPECT_EQ(rows.size(), 2u);
+}
+
 }  // namespace
