@@ -78,7 +78,7 @@ DeleteScope deleteScopeOf(const CashRow& row);
 class CashBook {
   public:
     explicit CashBook(Tdbmdl_f* dm) : dm_(dm) {}
-    // The rows of the book dated from start to end with their balances; on the read transaction.
+    // The rows of the book dated from start to end with their balances, read at one moment.
     std::vector<CashRow> rows(int bo_no, const QString& start, const QString& end) const;
     // What totalsOf gives over those rows, summed by the database without fetching them.
     CashTotals totals(int bo_no, const QString& start, const QString& end,
