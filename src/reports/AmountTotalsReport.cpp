@@ -411,7 +411,13 @@ void AmountTotalsReport::view() {
         const bool headersAlone =
             statements.size() == 1 &&
             statements.front().sql == amountTotalsParts(*kind_, start, end, 1).front().sql;
-        const bool sideBySide = headersAlone && stock::readsSideBySide(tr);
+        // Shares of a shorter period hold a few weeks of headers each, which one statement reads
+        // in less time than the readers take to attach.
+        const QDate from = QDate::fromString(start, Qt::ISODate);
+        const QDate to = QDate::fromString(end, Qt::ISODate);
+        const bool sideBySide = headersAlone && from.isValid() && to.isValid() &&
+                                from.daysTo(to) + 1 >= kSideBySideDays &&
+                                stock::readsSideBySide(tr);
         if (sideBySide) statements = amountTotalsParts(*kind_, start, end, kDateShares);
         std::vector<std::optional<db::Rows>> read(statements.size());
         moment.readInParts(int(statements.size()), sideBySide, [&](db::Transaction& t, int k) {
