@@ -35,7 +35,15 @@ db::Transaction& ReadMoment::transaction() {
     // Counted before the snapshot begins: a commit in between only makes side readers unsound
     // when it was not there, never the other way round.
     const quint64 commits = db::Transaction::writesCommitted();
-    tr->startTransaction();
+    try {
+        tr->startTransaction();
+    } catch (const db::DbError& e) {
+        // The link broke before anything was read at this moment (a server restarted while the
+        // window stood open): the database has let the attachment go and attaches again at its
+        // next call, and the moment begins there, as any first read after a break does.
+        if (!db::Database::breaksConnection(e) || !database_ || !database_->lost()) throw;
+        tr->startTransaction();
+    }
     tr_ = std::move(tr);
     commitsAtStart_ = commits;
     begun_ = true;
