@@ -107,9 +107,10 @@ std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QStri
     return out;
 }
 
-CashTotals CashBook::totals(int bo_no, const QString& start, const QString& end,
-                            const QString& today) const {
-    db::Transaction& tr = *dm_->List_Transaction1;
+namespace {
+
+CashTotals periodTotals(db::Transaction& tr, int bo_no, const QString& start, const QString& end,
+                        const QString& today) {
     CashTotals t;
     const QDate day = QDate::fromString(today, Qt::ISODate);
     // 금일, 금월, 금년 and 기간 as parts of the period (dates as text compare as dates); the
@@ -145,16 +146,27 @@ CashTotals CashBook::totals(int bo_no, const QString& start, const QString& end,
     return t;
 }
 
+}  // namespace
+
+CashTotals CashBook::totals(int bo_no, const QString& start, const QString& end,
+                            const QString& today) const {
+    return periodTotals(*dm_->List_Transaction1, bo_no, start, end, today);
+}
+
 CashBookPager::CashBookPager(Tdbmdl_f* dm, int bo_no, QString start, QString end, int pageRows)
-    : dm_(dm),
+    : moment_(dm->Sale_Database1),
       bo_no_(bo_no),
       start_(std::move(start)),
       end_(std::move(end)),
       pageRows_(std::max(0, pageRows)) {}
 
+CashTotals CashBookPager::totals(const QString& today) {
+    return periodTotals(moment_.transaction(), bo_no_, start_, end_, today);
+}
+
 int CashBookPager::next(std::vector<CashRow>& out) {
     if (atEnd_) return 0;
-    db::Transaction& tr = *dm_->List_Transaction1;
+    db::Transaction& tr = moment_.transaction();
     if (!started_) {
         // The items are a short list read once: joined on every row, each of a year's rows would
         // look its item up by the index, which costs as much again as reading the rows.
@@ -219,6 +231,7 @@ int CashBookPager::next(std::vector<CashRow>& out) {
     }
     started_ = true;
     atEnd_ = pageRows_ == 0 || rs.size() <= pageRows_;
+    if (atEnd_) moment_.end();
     return taken;
 }
 

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/data/ReadMoment.h"
+
 class Tdbmdl_f;
 
 namespace db {
@@ -76,7 +78,7 @@ DeleteScope deleteScopeOf(const CashRow& row);
 class CashBook {
   public:
     explicit CashBook(Tdbmdl_f* dm) : dm_(dm) {}
-    // The rows of the book dated from start to end with their balances; on the read transaction.
+    // The rows of the book dated from start to end with their balances, read at one moment.
     std::vector<CashRow> rows(int bo_no, const QString& start, const QString& end) const;
     // What totalsOf gives over those rows, summed by the database without fetching them.
     CashTotals totals(int bo_no, const QString& start, const QString& end,
@@ -92,10 +94,12 @@ class CashBook {
     Tdbmdl_f* dm_;
 };
 
-// The same rows read a page at a time, in list order, on the read transaction: each page starts
-// after the last row read (by date and number), so that it costs the same in the book's tenth
-// year as in its first. Each row's balance is the balance before the period plus the movements
-// of the rows up to it, which at the last row is the balance at the period's end.
+// The same rows read a page at a time, in list order, at one moment (datafile::ReadMoment): each
+// page starts after the last row read (by date and number), so that it costs the same in the
+// book's tenth year as in its first, and a row another clerk re-dates between two pages is read
+// once, where it stood when the first page was read. Each row's balance is the balance before the
+// period plus the movements of the rows up to it, which at the last row is the balance at the
+// period's end. The moment ends once the last page is read.
 class CashBookPager {
   public:
     // pageRows 0 reads every row in one page.
@@ -103,12 +107,15 @@ class CashBookPager {
 
     // Appends the next page to rows and returns how many came; atEnd() once the last is read.
     int next(std::vector<CashRow>& rows);
+    // The totals of the whole period at the pages' moment, summed by the database (as
+    // CashBook::totals), for a list not read whole yet.
+    CashTotals totals(const QString& today);
     bool atEnd() const { return atEnd_; }
     int pageRows() const { return pageRows_; }
     void setPageRows(int rows) { pageRows_ = std::max(0, rows); }
 
   private:
-    Tdbmdl_f* dm_;
+    datafile::ReadMoment moment_;
     int bo_no_;
     QString start_, end_;
     int pageRows_;

@@ -370,8 +370,7 @@ void TExpenseManagement_f::ListBookRows() {
             // A period longer than the first page has its totals summed by the database, over
             // rows not read yet.
             const books::CashTotals totals =
-                pager->atEnd() ? books::totalsOf(first, today)
-                               : books::CashBook(dbmdl_f).totals(bo_no, start, end, today);
+                pager->atEnd() ? books::totalsOf(first, today) : pager->totals(today);
             rows_ = std::move(first);
             pager_ = std::move(pager);
             t = totals;

@@ -86,16 +86,37 @@ QList<InvoiceListRow> listRows(const db::Rows& rows, InvoiceKind kind) {
     return out;
 }
 
+// The totals of the period on tr: each amount rounded to the won, half away from zero, as each
+// row's amount counts in the list's sum.
+InvoiceTotals periodTotals(db::Transaction& tr, InvoiceKind kind, const QString& start,
+                           const QString& end) {
+    const QString p = prefixOf(kind);
+    const QString sum = QStringLiteral(
+        "coalesce(sum(case when %1gubun = '%2' then cast(round(%1salesum, 0) as bigint) end), 0)");
+    const std::optional<db::Row> r = db::firstRow(
+        tr,
+        QStringLiteral("select %1 as sales, %2 as purchases from %3 where %4date between "
+                       ":startdate and :enddate")
+            .arg(sum.arg(p, QStringLiteral("매출")), sum.arg(p, QStringLiteral("매입")),
+                 tableOf(kind), p),
+        {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
+    InvoiceTotals t;
+    if (!r) return t;
+    t.sales = money::Won(r->integer("sales"));
+    t.purchases = money::Won(r->integer("purchases"));
+    return t;
+}
+
 }  // namespace
 
 InvoicePages::InvoicePages(Tdbmdl_f& dm, InvoiceKind kind, QString start, QString end)
-    : dm_(dm), kind_(kind), start_(std::move(start)), end_(std::move(end)) {}
+    : kind_(kind), moment_(dm.Sale_Database1), start_(std::move(start)), end_(std::move(end)) {}
 
-QString InvoicePages::dateOf(int nth, const QString& after) const {
+QString InvoicePages::dateOf(int nth, const QString& after) {
     const QString p = prefixOf(kind_);
     // Ordered by the date alone, the index on it is walked and nothing is sorted.
     return db::scalar<QString>(
-               *dm_.List_Transaction1,
+               moment_.transaction(),
                QStringLiteral("select first 1 skip %1 %2date from %3 where %2date %4 :from and "
                               "%2date <= :enddate order by %2date")
                    .arg(std::max(0, nth - 1))
@@ -105,6 +126,10 @@ QString InvoicePages::dateOf(int nth, const QString& after) const {
                 {QStringLiteral("enddate"), end_}})
         .value_or(QString())
         .trimmed();
+}
+
+void InvoicePages::readWholeWhenDone() {
+    if (atEnd_ && !earlierLeft_) moment_.end();
 }
 
 void InvoicePages::fetch(int rows) {
@@ -129,7 +154,7 @@ void InvoicePages::fetch(int rows) {
         params.push_back({QStringLiteral("lastno"), lastNo_});
     }
     sql += QStringLiteral(" order by %1date, %1no").arg(p);
-    QList<InvoiceListRow> page = listRows(db::rows(*dm_.List_Transaction1, sql, params), kind_);
+    QList<InvoiceListRow> page = listRows(db::rows(moment_.transaction(), sql, params), kind_);
     // One row more than a page tells that more follow; fewer, that the dates up to `last` are
     // read, and the period with them unless a later date holds any.
     const bool more = rows >= 0 && page.size() > rows;
@@ -145,6 +170,68 @@ void InvoicePages::fetch(int rows) {
         lastNo_ = std::numeric_limits<int>::max();
     }
     read_ << page;
+    readWholeWhenDone();
+}
+
+void InvoicePages::fetchLast(int rows) {
+    if (atEnd_ || !lastDate_.isNull()) return;
+    rows = std::max(1, rows);
+    const QString p = prefixOf(kind_);
+    // The date of the invoice just before the newest `rows`: from it on, the dates hold the page
+    // and at least one invoice more, and the database sorts the rows of those dates only. None:
+    // the period holds no more than the page.
+    const QString before =
+        db::scalar<QString>(
+            moment_.transaction(),
+            QStringLiteral("select first 1 skip %1 %2date from %3 where %2date "
+                           "between :startdate and :enddate order by %2date desc")
+                .arg(rows)
+                .arg(p, tableOf(kind_)),
+            {{QStringLiteral("startdate"), start_}, {QStringLiteral("enddate"), end_}})
+            .value_or(QString())
+            .trimmed();
+    QList<InvoiceListRow> page = listRows(
+        db::rows(moment_.transaction(),
+                 QStringLiteral("select h.*, %1 from %2 h where %3date between :from and :enddate "
+                                "order by %3date, %3no")
+                     .arg(data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p),
+                 {{QStringLiteral("from"), before.isEmpty() ? start_ : before},
+                  {QStringLiteral("enddate"), end_}}),
+        kind_);
+    earlierLeft_ = page.size() > rows;
+    if (earlierLeft_) page.erase(page.begin(), page.end() - rows);
+    if (!page.isEmpty()) {
+        firstDate_ = page.first().date.trimmed();
+        firstNo_ = page.first().key;
+        lastDate_ = page.last().date.trimmed();
+        lastNo_ = page.last().key;
+    }
+    atEnd_ = true;
+    read_ << page;
+    readWholeWhenDone();
+}
+
+void InvoicePages::fetchEarlier() {
+    if (!earlierLeft_) return;
+    const QString p = prefixOf(kind_);
+    QList<InvoiceListRow> earlier = listRows(
+        db::rows(moment_.transaction(),
+                 QStringLiteral("select h.*, %1 from %2 h where %3date between :startdate and "
+                                ":firstdate and (%3date < :firstdate or %3no < :firstno) "
+                                "order by %3date, %3no")
+                     .arg(data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p),
+                 {{QStringLiteral("startdate"), start_},
+                  {QStringLiteral("firstdate"), firstDate_},
+                  {QStringLiteral("firstno"), firstNo_}}),
+        kind_);
+    earlierLeft_ = false;
+    earlier << read_;
+    read_ = std::move(earlier);
+    readWholeWhenDone();
+}
+
+InvoiceTotals InvoicePages::totals() {
+    return periodTotals(moment_.transaction(), kind_, start_, end_);
 }
 
 QList<InvoiceListRow> InvoicePages::take() {
@@ -172,22 +259,7 @@ InvoiceListPage InvoiceList::read(const QString& start, const QString& end) cons
 }
 
 InvoiceTotals InvoiceList::totals(const QString& start, const QString& end) const {
-    const QString p = kind_ == InvoiceKind::Tax ? QStringLiteral("te_") : QStringLiteral("bi_");
-    // Rounded one by one, half away from zero, as each row's amount counts in the list's sum.
-    const QString sum = QStringLiteral(
-        "coalesce(sum(case when %1gubun = '%2' then cast(round(%1salesum, 0) as bigint) end), 0)");
-    const std::optional<db::Row> r = db::firstRow(
-        *dm_.List_Transaction1,
-        QStringLiteral("select %1 as sales, %2 as purchases from %3 where %4date between "
-                       ":startdate and :enddate")
-            .arg(sum.arg(p, QStringLiteral("매출")), sum.arg(p, QStringLiteral("매입")),
-                 kind_ == InvoiceKind::Tax ? QStringLiteral("tex") : QStringLiteral("bil"), p),
-        {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
-    InvoiceTotals t;
-    if (!r) return t;
-    t.sales = money::Won(r->integer("sales"));
-    t.purchases = money::Won(r->integer("purchases"));
-    return t;
+    return periodTotals(*dm_.List_Transaction1, kind_, start, end);
 }
 
 QList<InvoiceLineDraft> InvoiceList::lines(int key, QString* stamp) const {

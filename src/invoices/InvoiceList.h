@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/data/ReadMoment.h"
 #include "invoices/InvoiceStore.h"
 #include "platform/money/Won.h"
 
@@ -38,9 +39,12 @@ struct InvoiceListPage : InvoiceTotals {
     QList<InvoiceListRow> rows;  // by date, then key
 };
 
-// The invoices of a period read as the list shows them: the first rows at once, the rest a page
-// at a time as the list is scrolled, so that a long year shows its first screen without waiting
-// for its end. Each page starts after the last invoice read (by date, then key).
+// The invoices of a period read as the list shows them, all at one moment
+// (datafile::ReadMoment), so that an invoice another clerk re-dates meanwhile is listed once,
+// where it stood, and the totals are those of the rows listed. Read forward, the first rows come
+// at once and the rest a page at a time, each page starting after the last invoice read (by date,
+// then key). Read from the end, the newest invoices come first and every earlier one in one go
+// when asked for. The moment ends once the period is read whole.
 class InvoicePages {
   public:
     // The list of the period ("yyyy-mm-dd", both included), nothing read yet.
@@ -49,21 +53,35 @@ class InvoicePages {
     // Reads up to `rows` invoices more (every one left when negative). A failure reads nothing
     // and throws.
     void fetch(int rows);
+    // Reads the newest `rows` invoices of the period (at least 1), nothing read before; the
+    // earlier ones are left for fetchEarlier(). A failure reads nothing and throws.
+    void fetchLast(int rows);
+    // Reads every invoice before the first one read by fetchLast(). A failure reads nothing and
+    // throws.
+    void fetchEarlier();
     // The rows read since the last take, by date, then key.
     QList<InvoiceListRow> take();
     bool atEnd() const { return atEnd_; }
+    // Invoices before the first one read are still to come.
+    bool earlierLeft() const { return earlierLeft_; }
+    // The totals of the whole period at the list's moment, summed by the database.
+    InvoiceTotals totals();
 
   private:
     // The date of the nth invoice of the period dated after `after` (from the period's start
     // when null), or empty when fewer are left.
-    QString dateOf(int nth, const QString& after) const;
+    QString dateOf(int nth, const QString& after);
+    void readWholeWhenDone();
 
-    Tdbmdl_f& dm_;
     InvoiceKind kind_;
+    datafile::ReadMoment moment_;
     QString start_, end_;
     QString lastDate_;  // the last invoice read: null before the first page
     int lastNo_ = 0;
+    QString firstDate_;  // the first invoice read from the end
+    int firstNo_ = 0;
     bool atEnd_ = false;
+    bool earlierLeft_ = false;
     QList<InvoiceListRow> read_;
 };
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
@@ -165,6 +166,13 @@ InvoiceListWindow::InvoiceListWindow(const InvoiceListKind& kind, QWidget* paren
     // without a signal.
     connect(taGrid1->treeView()->model(), &QAbstractItemModel::modelReset, this,
             &InvoiceListWindow::rowsShownAgain);
+    // Scrolled to its top, the list reads the invoices before those shown.
+    connect(taGrid1->treeView()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) {
+                if (!filling_ && listPartial() &&
+                    value == taGrid1->treeView()->verticalScrollBar()->minimum())
+                    loadWholeList();
+            });
     connect(taGrid1->treeView(), &QTreeView::doubleClicked, this, [this] {
         chooseRecord(taGrid1->currentRecord());
         ac_edtExecute();
@@ -207,10 +215,11 @@ void InvoiceListWindow::buildGrids() {
         money.push_back(shown(g, "taGrid1TV1uncollect", QStringLiteral("외상미수금"), 100));
         hiddenKey(g, "taGrid1TV1NO");
         for (int c : money) numberColumn(g, c, 0);
-        // Not while the list is filled: the view, scrolled to the end of the rows it showed, would
-        // read on into the list being replaced.
+        // The list is read from its end: what is left comes before the rows shown, read once the
+        // clerk scrolls or moves to the first of them, or once every row is needed (a sort, a
+        // filter, a print); never at the end, where the list opens. Not while the list is filled:
+        // the rows would go into the list being replaced.
         g.hasMore = [this] { return !filling_ && listPartial(); };
-        g.fetchMore = [this] { fetchPage(); };
         g.fetchAll = [this] { loadWholeList(); };
         taGrid1->setShowGroupByBox(false);
         taGrid1->setShowFooter(false);
@@ -281,22 +290,23 @@ void InvoiceListWindow::FillInvoiceList() {
     QList<InvoiceListRow> rows;
     InvoiceTotals totals;
     try {
+        // The newest invoices first: the clerk who lists a period looks for them, at its end.
         pages = std::make_unique<InvoicePages>(*dbmdl_f, kind_.kind, start, end);
-        pages->fetch(std::max(1, pageRows));
+        pages->fetchLast(std::max(1, pageRows));
         rows = pages->take();
-        // The totals of a period not read whole are summed by the database.
-        totals =
-            pages->atEnd() ? totalsOf(rows) : InvoiceList(*dbmdl_f, kind_.kind).totals(start, end);
+        // The totals of a period not read whole are summed by the database, at the moment the
+        // rows were read.
+        totals = pages->earlierLeft() ? pages->totals() : totalsOf(rows);
     } catch (const std::exception& e) {
         listread::tell(word() + QStringLiteral(" 목록"), e);
         return;
     }
     pages_ = std::move(pages);
-    nextPage_ = std::max(1, pageRows);
     pageFailed_ = false;
     ui::GridData& g = taGrid1->data();
     filling_ = true;
     listed_.clear();
+    shown_ = rows;
     g.beginUpdate();
     g.setRecordCount(0);
     appendRows(rows);
@@ -306,12 +316,12 @@ void InvoiceListWindow::FillInvoiceList() {
     filling_ = false;
     lab_maechul->setValue(totals.sales);
     lab_maeip->setValue(totals.purchases);
-    // Whatever was chosen before may be gone or elsewhere now: the last row becomes the choice
-    // when the period is read whole, else the first, where the list is read on from.
+    // Whatever was chosen before may be gone or elsewhere now: the last row, the newest invoice,
+    // becomes the choice.
     clearChoice();
     if (g.recordCount() > 0) {
         filling_ = true;
-        taGrid1->focusRecord(listPartial() ? 0 : g.recordCount() - 1);
+        taGrid1->focusRecord(g.recordCount() - 1);
         filling_ = false;
         chooseRecord(taGrid1->currentRecord());
     }
@@ -365,7 +375,7 @@ void InvoiceListWindow::appendRows(const QList<InvoiceListRow>& rows) {
 }
 
 bool InvoiceListWindow::listPartial() const {
-    return pages_ && !pages_->atEnd() && !pageFailed_;
+    return pages_ && pages_->earlierLeft() && !pageFailed_;
 }
 
 void InvoiceListWindow::readOnFailed(const std::exception& e) {
@@ -375,39 +385,57 @@ void InvoiceListWindow::readOnFailed(const std::exception& e) {
     listread::tell(word() + QStringLiteral(" 목록의 나머지"), e);
 }
 
-void InvoiceListWindow::fetchPage() {
-    if (!listPartial()) return;
-    try {
-        pages_->fetch(nextPage_);
-        // Who scrolls on wants more: each page is twice the last, up to eight first pages.
-        nextPage_ = std::min(nextPage_ * 2, 8 * std::max(1, pageRows));
-    } catch (const std::exception& e) {
-        readOnFailed(e);
-    }
-    appendRows(pages_->take());
-}
-
 void InvoiceListWindow::loadWholeList() {
     if (!listPartial()) return;
+    QList<InvoiceListRow> earlier;
     try {
-        pages_->fetch(-1);
+        pages_->fetchEarlier();
+        earlier = pages_->take();
     } catch (const std::exception& e) {
         readOnFailed(e);
+        return;
     }
-    // What was read before a failure is shown all the same.
-    appendRows(pages_->take());
+    if (earlier.isEmpty()) return;
+    // The earlier rows go before those shown: the list is filled again, the row at the top of
+    // the view stays there and the choice stays on its invoice.
+    QTreeView* view = taGrid1->treeView();
+    const int top = view->indexAt(QPoint(0, 0)).row();
+    const bool wasFilling = filling_;
+    filling_ = true;
+    earlier << shown_;
+    shown_ = std::move(earlier);
+    ui::GridData& g = taGrid1->data();
+    const int added = int(shown_.size()) - g.recordCount();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    appendRows(shown_);
+    g.endUpdate();
+    if (!wasFilling) {
+        if (const int record = selectedRecord(); record >= 0) taGrid1->focusRecord(record);
+        if (top >= 0)
+            view->scrollTo(view->model()->index(top + added, 0), QAbstractItemView::PositionAtTop);
+    }
+    filling_ = wasFilling;
 }
 
 void InvoiceListWindow::focusChanged() {
     if (filling_) return;
+    const int keyColumn = taGrid1->data().columnByName(QStringLiteral("taGrid1TV1NO"));
+    // The clerk moved to the first row shown: the earlier ones come before it, and the focus
+    // stays on the invoice he moved to.
+    if (taGrid1->currentRecord() == 0 && listPartial()) {
+        const int moved = int(taGrid1->data().number(0, keyColumn));
+        loadWholeList();
+        filling_ = true;
+        taGrid1->focusRecord(recordOf(moved));
+        filling_ = false;
+    }
     const int record = taGrid1->currentRecord();
     if (record < 0) {
         clearChoice();
         return;
     }
-    if (int(taGrid1->data().number(
-            record, taGrid1->data().columnByName(QStringLiteral("taGrid1TV1NO")))) != SelectNO)
-        chooseRecord(record);
+    if (int(taGrid1->data().number(record, keyColumn)) != SelectNO) chooseRecord(record);
 }
 
 // The choice stays on its row while the row is shown and is dropped once it is hidden, so that

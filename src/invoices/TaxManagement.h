@@ -44,10 +44,10 @@ class InvoiceListWindow : public QWidget {
     QString shownStamp_;  // the chosen invoice as its lines were shown, which a delete claims
     int selectedRecord() const;
 
-    // Reads the invoices of the period: as many as pageRows at once with the totals of all,
-    // the rest a page at a time as the list is scrolled to its end, and all that are left
-    // before it is sorted, filtered, printed or exported. The newest invoice is chosen when
-    // the period is read whole; else the first, where the clerk starts to read.
+    // Reads the invoices of the period at one moment: the newest pageRows at once with the
+    // totals of all, the earlier ones once the list is scrolled or moved to its first row
+    // shown, or before it is sorted, filtered, printed or exported. The newest invoice, the last
+    // row, is chosen.
     void FillInvoiceList();
     int pageRows = 1000;
     bool listPartial() const;
@@ -75,7 +75,6 @@ class InvoiceListWindow : public QWidget {
   private:
     void buildGrids();
     void appendRows(const QList<InvoiceListRow>& rows);
-    void fetchPage();
     void loadWholeList();
     void readOnFailed(const std::exception& e);
     void clearChoice();
@@ -93,7 +92,7 @@ class InvoiceListWindow : public QWidget {
     bool busy_ = false;           // an action is running: a second click waits for nothing
     bool filling_ = false;
     std::unique_ptr<InvoicePages> pages_;  // the period's rows still to read
-    int nextPage_ = 0;                     // rows the next page reads
+    QList<InvoiceListRow> shown_;          // the rows in the list, in its order
     bool pageFailed_ = false;              // a page could not be read: no more until 조회
 };
 

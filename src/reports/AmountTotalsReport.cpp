@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 #include "common/data/Catalog.h"
+#include "common/data/ReadMoment.h"
 #include "common/data/dbmdl.h"
 #include "common/stock/StockCosting.h"
 #include "common/window/ListRead.h"
@@ -259,8 +261,8 @@ void appendKeptMonths(std::vector<PartStatement>& parts, const AmountTotalsKind&
 
 // The whole years from firstYear to lastYear from the sums per year and party, cut into `count`
 // shares.
-void appendKeptYears(std::vector<PartStatement>& parts, const AmountTotalsKind& kind,
-                     int firstYear, int lastYear, int count) {
+void appendKeptYears(std::vector<PartStatement>& parts, const AmountTotalsKind& kind, int firstYear,
+                     int lastYear, int count) {
     const int years = lastYear - firstYear + 1;
     const int shares = std::clamp(count, 1, years);
     for (int k = 0; k < shares; ++k) {
@@ -311,7 +313,33 @@ std::vector<PartStatement> keptMonthParts(const AmountTotalsKind& kind, const QS
     const int lastYear = last.month() == 12 ? last.year() : last.year() - 1;
     const bool years = keptYears && firstYear <= lastYear;
     std::vector<PartStatement> parts;
-    if (s < first) parts.push_back(headersOf(kind, {start, first.toString(Qt::ISODate), false}));
+    // The days of the months the period begins and ends within, in one statement: a few weeks of
+    // headers, which a reader of their own costs more to open than it saves.
+    QStringList cutDays;
+    db::Params cutBinds;
+    // Bounds in the file's character set, as the shares of dates bind them: against a bound in
+    // the connection's, every header's date would be converted first.
+    const QString between = QStringLiteral(
+        "(%1 %2 cast(:%3 as varchar(30) character set ksc_5601) and "
+        "%1 %4 cast(:%5 as varchar(30) character set ksc_5601))");
+    if (s < first) {
+        cutDays << between.arg(dateColumn(kind), QStringLiteral(">="), QStringLiteral("headfrom"),
+                               QStringLiteral("<"), QStringLiteral("headto"));
+        cutBinds.push_back({QStringLiteral("headfrom"), start});
+        cutBinds.push_back({QStringLiteral("headto"), first.toString(Qt::ISODate)});
+    }
+    if (last < e) {
+        cutDays << between.arg(dateColumn(kind), QStringLiteral(">"), QStringLiteral("tailfrom"),
+                               QStringLiteral("<="), QStringLiteral("tailto"));
+        cutBinds.push_back({QStringLiteral("tailfrom"), last.toString(Qt::ISODate)});
+        cutBinds.push_back({QStringLiteral("tailto"), end});
+    }
+    if (!cutDays.isEmpty()) {
+        const ReportQuery rq = statementWhere(
+            kind, rowsOf(kind), QStringLiteral("(%1)").arg(cutDays.join(QStringLiteral(" or "))),
+            cutBinds);
+        parts.push_back({rq.sql, rq.binds});
+    }
     const QDate lastMonth(last.year(), last.month(), 1);
     if (years) {
         appendKeptMonths(parts, kind, first, QDate(firstYear - 1, 12, 1), count);
@@ -320,11 +348,10 @@ std::vector<PartStatement> keptMonthParts(const AmountTotalsKind& kind, const QS
     } else {
         appendKeptMonths(parts, kind, first, lastMonth, count);
     }
-    // What lies between the cut days, as the headers' dates compare, and no month row holds.
-    parts.push_back(looseOf(kind, first.toString(Qt::ISODate),
-                            last < e ? last.addDays(1).toString(Qt::ISODate) : QString(), end));
-    if (last < e)
-        parts.push_back(headersOf(kind, {last.addDays(1).toString(Qt::ISODate), end, true}));
+    // What lies between the cut days, as the headers' dates compare, and no month row holds:
+    // the days past `last` up to the end are the cut days' statement's.
+    parts.push_back(
+        looseOf(kind, first.toString(Qt::ISODate), QString(), last.toString(Qt::ISODate)));
     return parts;
 }
 
@@ -413,22 +440,44 @@ bool keepsDealYears(db::Transaction& tr) {
 AmountTotalsReport::AmountTotalsReport(const AmountTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
 
-// The period read in shares, side by side on a large file of this computer: the engine's grouping
-// of a year of headers, or of their sums per month and party, keeps one processor busy. A date
-// falls in one share, so the date windows' rows follow one another; a customer's or an
-// employee's rows of several shares (months, and the days of a month cut by the period) are
-// added up here and put in the order line's order again.
+// The period read at one moment (datafile::ReadMoment), so that a header another clerk re-dates
+// meanwhile counts once: from the sums the file keeps, a few statements one after the other;
+// from the headers alone, in shares side by side on a large file of this computer, where the
+// engine's grouping of a year of headers keeps one processor busy. A date falls in one share, so
+// the date windows' rows follow one another; a customer's or an employee's rows of several parts
+// (months, years, and the days of the months the period cuts) are added up here and put in the
+// order line's order again.
 void AmountTotalsReport::view() {
     if (!subjectChosen()) return;
     const QString start = startText(), end = endText();
     std::vector<db::Rows> parts;
     try {
-        db::Transaction& tr = *dbmdl_f->List_Transaction1;
-        const KeptSums kept = kind_->table == u"maechul_sum" ? keptSums(tr) : KeptSums{};
+        // The kept rows are folded before the moment begins, so that the moment reads them
+        // folded; what is left unfolded is added up by the read all the same.
+        const KeptSums kept =
+            kind_->table == u"maechul_sum" ? keptSums(*dbmdl_f->List_Transaction1) : KeptSums{};
         if (kept.totals) foldKeptSums(*dbmdl_f->Sale_Database1, start, end);
-        parts = rowsSideBySide(
-            tr, amountTotalsParts(*kind_, start, end, kDateShares, kept.totals, kept.years),
-            stock::readsSideBySide(tr));
+        datafile::ReadMoment moment(dbmdl_f->Sale_Database1);
+        db::Transaction& tr = moment.transaction();
+        std::vector<PartStatement> statements =
+            amountTotalsParts(*kind_, start, end, 1, kept.totals, kept.years);
+        const bool headersAlone =
+            statements.size() == 1 &&
+            statements.front().sql == amountTotalsParts(*kind_, start, end, 1).front().sql;
+        // Shares of a shorter period hold a few weeks of headers each, which one statement reads
+        // in less time than the readers take to attach.
+        const QDate from = QDate::fromString(start, Qt::ISODate);
+        const QDate to = QDate::fromString(end, Qt::ISODate);
+        const bool sideBySide = headersAlone && from.isValid() && to.isValid() &&
+                                from.daysTo(to) + 1 >= kSideBySideDays &&
+                                stock::readsSideBySide(tr);
+        if (sideBySide) statements = amountTotalsParts(*kind_, start, end, kDateShares);
+        std::vector<std::optional<db::Rows>> read(statements.size());
+        moment.readInParts(int(statements.size()), sideBySide, [&](db::Transaction& t, int k) {
+            read[size_t(k)].emplace(
+                db::rows(t, statements[size_t(k)].sql, statements[size_t(k)].binds));
+        });
+        for (std::optional<db::Rows>& r : read) parts.push_back(std::move(*r));
     } catch (const db::DbError& e) {
         listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return;

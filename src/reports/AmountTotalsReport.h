@@ -39,6 +39,8 @@ bool keepsDealTotals(db::Transaction& tr);
 bool keepsDealYears(db::Transaction& tr);
 // The shares a window reads a period in.
 inline constexpr int kDateShares = 4;
+// The fewest days of a period whose headers a window reads in shares side by side.
+inline constexpr int kSideBySideDays = 92;
 
 class AmountTotalsReport : public ReportForm {
     Q_OBJECT

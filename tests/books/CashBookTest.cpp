@@ -10,6 +10,7 @@
 #include "books/CashEntry.h"
 #include "common/balance/BalanceRules.h"
 #include "platform/db/Rows.h"
+#include "support/OtherClerk.h"
 #include "support/TestData.h"
 
 namespace {
@@ -413,6 +414,95 @@ TEST_F(CashBookTest, DeleteScopes) {
     ASSERT_EQ(inB.size(), 1u);
     EXPECT_EQ(book.remove(inB[0]), 0);
     EXPECT_DOUBLE_EQ(balanceOf(bookB), 7);
+}
+
+// Another clerk re-dates a row between two pages of the list, or before the totals of a list not
+// read whole are summed: the list and its totals stay those of the moment its first page was
+// read, every row once, each balance the one before plus its movement, the totals the rows' sums.
+TEST_F(CashBookTest, ARowReDatedBetweenPagesIsListedOnceAsItStood) {
+    const char* dates[] = {"2011-01-01", "2011-01-02", "2011-01-03",
+                           "2011-01-04", "2011-01-05", "2011-01-06"};
+    std::vector<int> nos;
+    for (int i = 0; i < 6; ++i) {
+        exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last, "
+                      "su_bo_no, su_write_no) values ('%1', %2, '%3', '1', %4, %4)")
+                  .arg(dates[i])
+                  .arg(1000 * (i + 1))
+                  .arg(i % 2 ? "J" : "I")
+                  .arg(bookA.no)});
+        nos.push_back(scalar("select max(su_no) from sugum").toInt());
+    }
+    const QString start = "2011-01-01", end = "2011-01-31", today = "2011-01-03";
+    const struct {
+        const char* what;
+        int row;  // of nos
+        const char* to;
+    } cases[] = {
+        {"read on the first page, moved onto a later one", 0, "2011-01-05"},
+        {"not read yet, moved before the page read", 5, "2010-12-31"},
+        {"not read yet, moved onto the page read", 4, "2011-01-01"},
+        {"not read yet, moved out of the period", 3, "2011-02-10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<CashRow> before = CashBook(dm).rows(bookA.no, start, end);
+        const CashTotals beforeTotals = totalsOf(before, today);
+        CashBookPager pager(dm, bookA.no, start, end, 2);
+        std::vector<CashRow> rows;
+        pager.next(rows);
+        ASSERT_FALSE(pager.atEnd());
+        testsupport::otherClerkSaves(dataFile(), {QString("update sugum set su_date = '%1' where "
+                                                          "su_no = %2")
+                                                      .arg(c.to)
+                                                      .arg(nos[size_t(c.row)])});
+        const CashTotals totals = pager.totals(today);
+        while (!pager.atEnd()) pager.next(rows);
+        ASSERT_EQ(rows.size(), before.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].row.no, before[i].row.no) << i;
+            EXPECT_DOUBLE_EQ(rows[i].balance, before[i].balance) << i;
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(totals.income[i], beforeTotals.income[i]) << i;
+            EXPECT_DOUBLE_EQ(totals.expense[i], beforeTotals.expense[i]) << i;
+        }
+        exec({QString("update sugum set su_date = '%1' where su_no = %2")
+                  .arg(dates[c.row])
+                  .arg(nos[size_t(c.row)])});
+    }
+}
+
+// A list part read when the link broke: another window's first read after the break reads on the
+// attachment made anew, as it would without the list; the list itself is not read on at another
+// moment, neither at its next page nor later, and says so in Korean.
+TEST_F(CashBookTest, AListCutByABreakIsNotReadOnAtAnotherMoment) {
+    for (int i = 0; i < 5; ++i)
+        exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last, "
+                      "su_bo_no, su_write_no) values ('2011-01-0%1', 100, 'I', '1', %2, %2)")
+                  .arg(i + 1)
+                  .arg(bookA.no)});
+    CashBookPager pager(dm, bookA.no, "2011-01-01", "2011-01-31", 2);
+    std::vector<CashRow> rows;
+    pager.next(rows);
+    ASSERT_FALSE(pager.atEnd());
+    testsupport::breakLink(dataFile());
+    EXPECT_EQ(
+        db::scalar<int>(*dm->List_Transaction1,
+                        QString("select count(*) from sugum where su_bo_no = %1").arg(bookA.no)),
+        5);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            pager.next(rows);
+            ADD_FAILURE() << "read on at another moment";
+        } catch (const db::DbError& e) {
+            if (attempt == 1) {
+                EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost);
+                EXPECT_TRUE(e.message().contains(QStringLiteral("다시 조회하십시오")));
+            }
+        }
+    }
+    EXPECT_EQ(rows.size(), 2u);
 }
 
 }  // namespace

@@ -174,18 +174,22 @@ TEST_F(ExpenseManagementTest, ALongPeriodShowsItsFirstRowsAtOnceAndTheSameFigure
     w.btn_view->click();
     EXPECT_EQ(g.recordCount(), first);
     sameRows();
-    // scrolled on after the link broke: the next page is a statement of its own, read on the
-    // attachment made since
+    // scrolled on after the link broke: the moment the list was read at went with it, so the
+    // rest is not read at another one; the list says so, stays as it was read and is marked
     testsupport::breakLink(dataFile());
     recorder.messages.clear();
     QCoreApplication::processEvents();
     bar->setValue(0);
     bar->setValue(bar->maximum());
-    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
-    EXPECT_FALSE(g.isCutShort());
-    EXPECT_GT(g.recordCount(), first);
+    EXPECT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(g.isCutShort());
+    EXPECT_EQ(g.recordCount(), first);
     sameRows();
+    // 조회 reads it again, on the attachment made since
     w.btn_view->click();
+    EXPECT_FALSE(g.isCutShort());
+    EXPECT_EQ(g.recordCount(), first);
+    sameRows();
     // a print shows every row of the period, not the first screen
     programState().permission_report = "Y";
     int printed = 0;

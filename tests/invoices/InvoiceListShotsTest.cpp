@@ -80,4 +80,29 @@ TEST_F(InvoiceListShots, TaxListAndPicker) {
     shot(longPicker, QStringLiteral("picker-long-name.png"), longPicker.size());
 }
 
+// A period of more invoices than the first screen reads: the list opens on the newest, chosen,
+// with the totals of the whole period.
+TEST_F(InvoiceListShots, TaxListOfALongPeriodOpensOnItsNewest) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
+    programState().nowdate = QDateTime(QDate(2024, 12, 20), QTime(9, 0));
+    for (int i = 0; i < 60; ++i)
+        invoicetest::storeInvoice(
+            *dm, invoices::InvoiceKind::Tax, QDate(2024, 1, 3).addDays(i * 6).toString(Qt::ISODate),
+            i % 5 == 2, 10000 * (i + 1), {QStringLiteral("품목 %1").arg(i + 1)},
+            QStringLiteral("거래처%1").arg(i % 7 + 1));
+    TTaxManagement_f list;
+    list.setAttribute(Qt::WA_DeleteOnClose, false);
+    list.pageRows = 20;
+    list.resize(1200, 600);
+    list.show();
+    list.period->setPeriod(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    list.FillInvoiceList();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.listPartial());
+    EXPECT_EQ(list.taGrid1->currentRecord(), list.taGrid1->data().recordCount() - 1);
+    EXPECT_TRUE(list.grab().save(dir + QStringLiteral("/tax-list-long-period.png")));
+}
+
 }  // namespace

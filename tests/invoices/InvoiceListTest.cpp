@@ -8,6 +8,7 @@
 #include "common/data/dbmdl.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/InvoiceStore.h"
+#include "support/OtherClerk.h"
 #include "support/TestData.h"
 
 namespace {
@@ -98,6 +99,65 @@ TEST_F(InvoiceListTest, LinesInTheOrderWrittenAndDeleteTakesThem) {
         EXPECT_EQ(list.read("2024-03-01", "2024-03-31").rows[0].key, other);
         exec({QStringLiteral("delete from %1").arg(QString::fromLatin1(k.header))});
         EXPECT_EQ(scalar("select count(*) from " + lines), "0");
+    }
+}
+
+// Another clerk re-dates an invoice after the first rows of a list are read, read on from its
+// start or from its end: the rest and the totals are those of the moment the first rows were
+// read, every invoice once.
+TEST_F(InvoiceListTest, AnInvoiceReDatedWhileTheListIsReadIsListedOnceAsItStood) {
+    for (const Kind& k : kListKinds) {
+        SCOPED_TRACE(k.header);
+        std::vector<int> keys;
+        const char* dates[] = {"2024-03-01", "2024-03-02", "2024-03-02",
+                               "2024-03-04", "2024-03-05", "2024-03-06"};
+        for (int i = 0; i < 6; ++i) keys.push_back(save(k.kind, dates[i], i == 3, 1000 * (i + 1)));
+        const struct {
+            const char* what;
+            bool fromTheEnd;
+            int invoice;  // of keys
+            const char* to;
+        } cases[] = {
+            {"read first, moved onto a later page", false, 0, "2024-03-05"},
+            {"not read yet, moved among the rows read", false, 5, "2024-03-01"},
+            {"not read yet, moved out of the period", false, 4, "2024-04-02"},
+            {"read first from the end, moved before the rest", true, 5, "2024-03-01"},
+            {"not read yet, moved after the rows read", true, 0, "2024-03-31"},
+            {"not read yet, moved out of the period", true, 1, "2024-02-01"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const InvoiceList list(*dm, k.kind);
+            const invoices::InvoiceListPage before = list.read("2024-03-01", "2024-03-31");
+            invoices::InvoicePages pages(*dm, k.kind, "2024-03-01", "2024-03-31");
+            c.fromTheEnd ? pages.fetchLast(2) : pages.fetch(2);
+            ASSERT_TRUE(c.fromTheEnd ? pages.earlierLeft() : !pages.atEnd());
+            testsupport::otherClerkSaves(
+                dataFile(), {QStringLiteral("update %1 set %2date = '%3' where %2no = %4")
+                                 .arg(QString::fromLatin1(k.header), QString::fromLatin1(k.prefix),
+                                      QString::fromLatin1(c.to))
+                                 .arg(keys[size_t(c.invoice)])});
+            const invoices::InvoiceTotals totals = pages.totals();
+            QList<invoices::InvoiceListRow> rows = pages.take();
+            if (c.fromTheEnd) {
+                pages.fetchEarlier();
+                rows = pages.take() + rows;
+            } else {
+                pages.fetch(-1);
+                rows += pages.take();
+            }
+            QList<int> read, expected;
+            for (const auto& r : rows) read << r.key;
+            for (const auto& r : before.rows) expected << r.key;
+            EXPECT_EQ(read, expected);
+            EXPECT_EQ(totals.sales, before.sales);
+            EXPECT_EQ(totals.purchases, before.purchases);
+            exec({QStringLiteral("update %1 set %2date = '%3' where %2no = %4")
+                      .arg(QString::fromLatin1(k.header), QString::fromLatin1(k.prefix),
+                           QString::fromLatin1(dates[c.invoice]))
+                      .arg(keys[size_t(c.invoice)])});
+        }
+        exec({QStringLiteral("delete from %1").arg(QString::fromLatin1(k.header))});
     }
 }
 

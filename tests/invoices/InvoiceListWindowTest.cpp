@@ -216,19 +216,22 @@ TEST_F(InvoiceListWindowTest, ThePeriodWithTotalsAndTheFocusedInvoicesLines) {
 }
 
 // Scrolls the header grid to its end until nothing is left to read, as the clerk drags its bar.
-void scrollToEnd(InvoiceListWindow& w) {
+// The list opens on its newest rows: the earlier ones come as it is scrolled to its top.
+void scrollToTop(InvoiceListWindow& w) {
     QTreeView* t = w.taGrid1->treeView();
     for (int i = 0; i < 1000 && w.taGrid1->data().moreToCome(); ++i) {
         t->scrollToBottom();
+        QApplication::processEvents();
+        t->scrollToTop();
         QApplication::processEvents();
     }
 }
 
 // A year of more invoices than the list reads for its first screen, several to a date and
-// stored out of date order. From the first screen on the totals are the year's, each invoice
-// counted at its amount rounded to the won as its row shows it; the focused row is the invoice
-// whose lines are shown however the focus moves; scrolled to its end, sorted or exported, the
-// list holds every invoice of the year in date order.
+// stored out of date order. The first screen holds the newest invoices, the last one chosen; from
+// it on the totals are the year's, each invoice counted at its amount rounded to the won as its
+// row shows it; the focused row is the invoice whose lines are shown however the focus moves;
+// scrolled to its top, sorted or exported, the list holds every invoice of the year in date order.
 TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
     for (const InvoiceKind kind : kWindowKinds) {
         const bool tax = kind == InvoiceKind::Tax;
@@ -267,8 +270,8 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         });
 
         auto w = open(kind);
-        // A first page of fewer rows than the year, ending inside a date, and more than the grid
-        // shows, so that only scrolling reads on.
+        // A first page of fewer rows than the year, beginning inside a date, and more than the
+        // grid shows, so that only scrolling reads on.
         w->pageRows = 3;
         w->resize(800, 300);
         w->findChild<QSplitter*>("Splitter1")->setSizes({60, 200});
@@ -278,7 +281,9 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         const int keyColumn = g.columnByName("taGrid1TV1NO");
         EXPECT_EQ(g.recordCount(), 3);
         EXPECT_TRUE(w->listPartial());
-        EXPECT_EQ(w->taGrid1->currentRecord(), 0);
+        EXPECT_EQ(w->taGrid1->currentRecord(), 2);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(int(g.number(r, keyColumn)), year[year.size() - 3 + size_t(r)].key) << r;
         auto expectTotals = [&] {
             EXPECT_EQ(w->lab_maechul->value().value(), sales);
             EXPECT_EQ(w->lab_maeip->value().value(), purchases);
@@ -293,8 +298,9 @@ TEST_F(InvoiceListWindowTest, AYearOfManyInvoicesKeepsItsTotalsChoiceAndOrder) {
         expectTotals();
         expectChoiceFocused("first screen");
         const int chosen = w->SelectNO;
+        EXPECT_EQ(chosen, year.back().key);
 
-        scrollToEnd(*w);
+        scrollToTop(*w);
         EXPECT_FALSE(w->listPartial());
         ASSERT_EQ(g.recordCount(), int(year.size()));
         for (int r = 0; r < g.recordCount(); ++r) {

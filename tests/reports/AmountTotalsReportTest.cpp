@@ -6,9 +6,11 @@
 #include <QLocale>
 #include <functional>
 
+#include "common/data/SideBySide.h"
 #include "platform/db/Database.h"
 #include "reports/AmountTotalsReport.h"
 #include "reports/JournalFixture.h"
+#include "support/OtherClerk.h"
 
 using namespace reporttest;
 
@@ -418,6 +420,57 @@ TEST_F(AmountTotalsAcrossMonthsTest, YearsNotYetKeyedAreReadFromTheMonths) {
         return unfilled;
     });
     EXPECT_EQ(shown(), kept);
+}
+
+// Another clerk re-dates a header between two parts of a partner window's reading (the days of the
+// months the period cuts, its whole months): the window shows what the file held at one moment,
+// the header counted once.
+TEST_F(AmountTotalsAcrossMonthsTest, AHeaderReDatedBetweenPartsCountsOnce) {
+    const Period period = periods[0];  // 2026-11-15 ~ 2027-01-20: cut days and a whole month
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"from a whole month into the cut days", "2026-12-01", "2026-11-20"},
+        {"from the cut days into a whole month", "2026-11-20", "2026-12-10"},
+        {"from the last cut days into a whole month", "2027-01-02", "2026-12-05"},
+    };
+    for (const char* menu : {"MReportCommon8", "MReportEmployee7"}) {
+        auto* w = open<reports::AmountTotalsReport>(menu);
+        ASSERT_NE(w, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(menu) + ": " + c.what);
+            const qint64 moved =
+                scalar(QStringLiteral("select min(cs_no) from maechul_sum where cs_date = '%1' and "
+                                      "cs_gbcode_first = 'A'")
+                           .arg(QLatin1String(c.from)))
+                    .toLongLong();
+            ASSERT_GT(moved, 0);
+            search(w, period.from, period.to);
+            const std::vector<double> sales = numbers(w, "cxGrid1TV1mc");
+            const QString total = footer(w, "cxGrid1TV1mc");
+            bool saved = false;
+            datafile::afterPartRead = [&](int) {
+                if (saved) return;
+                saved = true;
+                testsupport::otherClerkSaves(
+                    dataFile(), {QStringLiteral("update maechul_sum set cs_date = '%1' where "
+                                                "cs_no = %2")
+                                     .arg(QLatin1String(c.to))
+                                     .arg(moved)});
+            };
+            search(w, period.from, period.to);
+            datafile::afterPartRead = nullptr;
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(numbers(w, "cxGrid1TV1mc"), sales);
+            EXPECT_EQ(footer(w, "cxGrid1TV1mc"), total);
+            exec({QStringLiteral("update maechul_sum set cs_date = '%1' where cs_no = %2")
+                      .arg(QLatin1String(c.from))
+                      .arg(moved)});
+        }
+        closeAll();
+    }
 }
 
 }  // namespace

@@ -279,7 +279,8 @@ TEST_F(BrokenLinkTest, EveryPagedListCutByABreakIsMarkedAndRefusesOutputUntilSea
             testsupport::breakLink(dataFile());
             recorder.messages.clear();
             const int before = d.recordCount();
-            d.fetchMore();
+            // A list read from its end has nothing more after its last row: its rest comes whole.
+            d.fetchMore ? d.fetchMore() : d.fetchAll();
             QApplication::processEvents();
             if (recorder.messages.isEmpty() && !d.isCutShort() && d.recordCount() > before) {
                 readOn << where;

@@ -79,26 +79,35 @@ bool canReadSideBySide(db::Transaction& tr) {
            !dataaccount::hasHost(source->databaseName);
 }
 
-void readInParts(db::Transaction& tr, int parts, bool sideBySide,
-                 const std::function<void(db::Transaction&, int)>& work) {
-    if (sideBySide && parts > 1) {
-        std::vector<std::unique_ptr<PartReader>> readers;
-        if (const db::Database* source = tr.database()) readers = openReaders(*source, parts);
-        if (int(readers.size()) == parts) {
-            runKeepingWindowsPainted([&] { runParts(readers, work); });
-            bool failed = false;
-            for (const auto& r : readers) {
-                if (!r->failure) continue;
-                try {
-                    std::rethrow_exception(r->failure);
-                } catch (const db::DbError&) {
-                    failed = true;
-                }
-            }
-            if (!failed) return;
+std::function<void(int)> afterPartRead;
+
+bool readOnReadersOfTheirOwn(const db::Database& source, int parts,
+                             const std::function<bool()>& sameMoment,
+                             const std::function<void(db::Transaction&, int)>& work) {
+    std::vector<std::unique_ptr<PartReader>> readers = openReaders(source, parts);
+    if (int(readers.size()) != parts) return false;
+    if (sameMoment && !sameMoment()) return false;
+    runKeepingWindowsPainted([&] { runParts(readers, work); });
+    for (const auto& r : readers) {
+        if (!r->failure) continue;
+        try {
+            std::rethrow_exception(r->failure);
+        } catch (const db::DbError&) {
+            return false;
         }
     }
-    for (int k = 0; k < parts; ++k) work(tr, k);
+    return true;
+}
+
+void readInParts(db::Transaction& tr, int parts, bool sideBySide,
+                 const std::function<void(db::Transaction&, int)>& work) {
+    if (sideBySide && parts > 1)
+        if (const db::Database* source = tr.database())
+            if (readOnReadersOfTheirOwn(*source, parts, {}, work)) return;
+    for (int k = 0; k < parts; ++k) {
+        work(tr, k);
+        if (afterPartRead) afterPartRead(k);
+    }
 }
 
 int writingAttachments() {

@@ -30,6 +30,19 @@ bool canReadSideBySide(db::Transaction& tr);
 void readInParts(db::Transaction& tr, int parts, bool sideBySide,
                  const std::function<void(db::Transaction&, int)>& work);
 
+// Runs work(transaction, part) for the parts 0 .. parts - 1, each on a read-only snapshot of an
+// attachment of its own to `source`, all at once, the calling thread keeping its windows
+// painted. sameMoment, asked once every snapshot has begun, says whether they still begin at the
+// moment wanted; where it says no, where an attachment cannot be made or a part fails with a
+// database error, nothing counts and false is returned: the caller reads the parts itself.
+bool readOnReadersOfTheirOwn(const db::Database& source, int parts,
+                             const std::function<bool()>& sameMoment,
+                             const std::function<void(db::Transaction&, int)>& work);
+
+// Told the number of each part read one after the other on one transaction, once it is read:
+// where tests let another clerk's commit come between two parts. Empty in the program.
+extern std::function<void(int)> afterPartRead;
+
 // Writing in parts, for a writer that has the file to itself and throws it away on any failure
 // (the upgrade's working copy): runs work(transaction, task) for the tasks 0 .. tasks - 1, each
 // in a transaction of its own (params, empty for the default) committed when its work returns.

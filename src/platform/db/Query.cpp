@@ -45,7 +45,8 @@ void readAgainAfterBreak(Database* database, Transaction* transaction, OpenTrans
     if (database) {
         const QMutexLocker lock(&(database->*open.lock));
         for (const Transaction* t : database->*open.list)
-            if (t != transaction && !beginsAfreshUnchanged(*t)) othersAfresh = false;
+            if (t != transaction && !t->ownerTellsLoss && !beginsAfreshUnchanged(*t))
+                othersAfresh = false;
     }
     const bool repeatable = database && database->attached() && transaction &&
                             beginsAfreshUnchanged(*transaction) && othersAfresh;

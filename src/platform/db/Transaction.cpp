@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "platform/db/Database.h"
@@ -29,6 +30,8 @@ bool hasItem(const QByteArray& tpb, unsigned char wanted) {
 bool readOnly(const QByteArray& tpb) {
     return hasItem(tpb, isc_tpb_read);
 }
+
+std::atomic<quint64> committedWrites{0};
 
 }  // namespace
 
@@ -128,6 +131,7 @@ void Transaction::commit() {
         }
         throw;
     }
+    if (!readOnly(params)) ++committedWrites;
     forget();
 }
 
@@ -158,6 +162,11 @@ void Transaction::commitRetaining() {
             t->commitRetaining(&st);
         });
     });
+    if (!readOnly(params)) ++committedWrites;
+}
+
+quint64 Transaction::writesCommitted() {
+    return committedWrites.load();
 }
 
 void Transaction::abandoned() {

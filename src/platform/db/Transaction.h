@@ -56,6 +56,14 @@ class Transaction : public QObject {
     static QByteArray writeParams(int lockTimeoutSeconds);
 
     bool inTransaction() const { return tr_ != nullptr; }
+    // How many transactions that may write this process has committed, ever (commits that kept
+    // the transaction open count too): a read that began when the count stood where it stands
+    // now has seen every change this process made to its files.
+    static quint64 writesCommitted();
+    // A read-only snapshot whose owner tells its loss at its next read (a window's one moment):
+    // when its attachment breaks, it keeps no other read on that attachment from running again on
+    // the attachment made anew.
+    bool ownerTellsLoss = false;
     // Read-only and read committed: each statement reads what is committed at its start, so a
     // read run again in a transaction begun afresh reads what it would have read here.
     bool readsCommittedOnly() const;
