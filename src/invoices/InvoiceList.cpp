@@ -192,9 +192,10 @@ void InvoicePages::fetchLast(int rows) {
             .trimmed();
     QList<InvoiceListRow> page = listRows(
         db::rows(moment_.transaction(),
-                 QStringLiteral("select h.*, %1 from %2 h where %3date between :from and :enddate "
-                                "order by %3date, %3no")
-                     .arg(data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p),
+                 QStringLiteral("select h.*, %1, %4 from %2 h where %3date between :from and "
+                                ":enddate order by %3date, %3no")
+                     .arg(data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p,
+                          offCoverColumn(kind_, QStringLiteral("h"))),
                  {{QStringLiteral("from"), before.isEmpty() ? start_ : before},
                   {QStringLiteral("enddate"), end_}}),
         kind_);
@@ -216,10 +217,11 @@ void InvoicePages::fetchEarlier() {
     const QString p = prefixOf(kind_);
     QList<InvoiceListRow> earlier = listRows(
         db::rows(moment_.transaction(),
-                 QStringLiteral("select h.*, %1 from %2 h where %3date between :startdate and "
+                 QStringLiteral("select h.*, %1, %4 from %2 h where %3date between :startdate and "
                                 ":firstdate and (%3date < :firstdate or %3no < :firstno) "
                                 "order by %3date, %3no")
-                     .arg(data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p),
+                     .arg(data::listedVersionColumn(QStringLiteral("h")), tableOf(kind_), p,
+                          offCoverColumn(kind_, QStringLiteral("h"))),
                  {{QStringLiteral("startdate"), start_},
                   {QStringLiteral("firstdate"), firstDate_},
                   {QStringLiteral("firstno"), firstNo_}}),

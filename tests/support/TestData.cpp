@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "common/data/DataFile.h"
@@ -41,7 +42,17 @@ QString templateDataFile() {
         ::flock(fd, LOCK_UN);
         ::close(fd);
     }
-    cached = path;
+    // Each test program reads and copies a template of its own: the embedded engine opens a file
+    // for one process at a time, and test programs that open the template itself (as an
+    // upgrade's new file, or to compare with) run side by side.
+    static QTemporaryDir own(QDir::tempPath() + QStringLiteral("/quorvan-template-XXXXXX"));
+    const QString mine = own.path() + QStringLiteral("/") + QFileInfo(path).fileName();
+    if (!own.isValid() || !QFile::copy(path, mine)) {
+        cached = path;
+        return cached;
+    }
+    QFile::setPermissions(mine, QFile::permissions(mine) | QFile::WriteOwner | QFile::ReadOwner);
+    cached = mine;
     return cached;
 }
 
