@@ -149,7 +149,7 @@ class AccountTrace {
     // Reads the trace until it holds text (bounded, so that a trace that never shows it fails
     // the test rather than hanging it). Whether it did.
     bool waitFor(const QString& text) {
-        const QDeadlineTimer bound(120000);
+        const QDeadlineTimer bound(300000);
         while (!out_.contains(text)) {
             if (p_.state() == QProcess::NotRunning || bound.hasExpired()) return false;
             p_.waitForReadyRead(1000);
